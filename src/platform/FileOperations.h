@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace veltrane::platform {
+
+// Moving, copying and deleting a list of files and folders into one folder, replacing what is
+// there without asking; the backend shows its own progress and error messages.
+class FileOperations {
+public:
+    enum class Operation { Move = 1, Copy = 2, Delete = 3 };
+
+    virtual ~FileOperations() = default;
+
+    // Returns when the work is done. `targetFolder` is ignored by Delete.
+    virtual void run(Operation operation, const QStringList& sources,
+                     const QString& targetFolder) = 0;
+};
+
+// Shows the properties (size, kind, times, rights) of a list of files.
+class FileProperties {
+public:
+    virtual ~FileProperties() = default;
+
+    virtual void show(const QStringList& paths) = 0;
+};
+
+// Lets the user pick a folder.
+class FolderPicker {
+public:
+    virtual ~FolderPicker() = default;
+
+    // The chosen folder, or an empty text when the user cancelled.
+    virtual QString pick(const QString& initialFolder) = 0;
+};
+
+} // namespace veltrane::platform
