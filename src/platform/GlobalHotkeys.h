@@ -14,7 +14,10 @@ namespace shortcut {
 inline constexpr ShortcutCode Shift = 0x2000;
 inline constexpr ShortcutCode Ctrl = 0x4000;
 inline constexpr ShortcutCode Alt = 0x8000;
-inline constexpr int virtualKey(ShortcutCode code) { return code & 0xFF; }
+inline constexpr int virtualKey(ShortcutCode code)
+{
+    return code & 0xFF;
+}
 } // namespace shortcut
 
 // System-wide hotkeys, registered by a caller-chosen id.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/DataFolder.h"
+#include "app/Settings.h"
+#include "app/StartMode.h"
+#include "app/WindowPlacement.h"
+
+#include <QString>
+
+namespace veltrane::app {
+
+// The program file that is running and its folder.
+struct ProgramPaths {
+    QString file;
+    QString folder;
+
+    static ProgramPaths of(const QString& programFile);
+};
+
+// The state shared by the parts of the running program. One object, owned by the process entry
+// and handed by reference to whoever needs it.
+struct AppState {
+    StartMode mode = StartMode::Normal;
+    ProgramPaths program;
+    DataFolderChoice data;
+    Settings settings;
+    WindowPlacement placement;
+
+    // Clipboard changes are not captured while set.
+    bool trackingPaused = false;
+    // The history database was closed for a restart; leave it alone at exit.
+    bool databaseReleased = false;
+
+    QString dataFile(const QString& name) const { return data.folder + u'/' + name; }
+};
+
+} // namespace veltrane::app

@@ -1,0 +1,133 @@
+#include "app/DataFolder.h"
+
+#include "app/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::app {
+namespace {
+
+const QString Section = u"dir"_s;
+const QString ModeKey = u"count"_s;
+const QString FolderKey = u"dir"_s;
+const QString ChoiceFileName = u"dir"_s;
+
+// The state files whose presence beside the program means a portable install.
+bool holdsPortableState(const QString& folder)
+{
+    return QFileInfo::exists(folder + u"/id"_s) && QFileInfo::exists(folder + u"/options"_s);
+}
+
+bool isUsableChosenFolder(const QString& folder)
+{
+    return !folder.isEmpty() && createPrivateFolder(folder) && isWritableFolder(folder);
+}
+
+} // namespace
+
+DataFolderLocator::DataFolderLocator(const QString& programFolder, const QString& appDataFolder,
+                                     const QString& configFolder)
+    : m_programFolder(programFolder), m_appDataFolder(appDataFolder), m_configFolder(configFolder)
+{}
+
+QString DataFolderLocator::defaultFolder() const
+{
+    return m_appDataFolder + u"/Quorrin Programs/Veltrane"_s;
+}
+
+QString DataFolderLocator::folderChoiceFileForReading() const
+{
+    const QString beside = m_programFolder + u'/' + ChoiceFileName;
+    return QFileInfo(beside).isFile() ? beside : folderChoiceFileForWriting();
+}
+
+QString DataFolderLocator::folderChoiceFileForWriting() const
+{
+    if (isWritableFolder(m_programFolder))
+        return m_programFolder + u'/' + ChoiceFileName;
+    return m_configFolder + u"/Quorrin Programs/Veltrane/"_s + ChoiceFileName;
+}
+
+DataFolderChoice DataFolderLocator::resolve() const
+{
+    IniDocument choiceFile = readIniFile(folderChoiceFileForReading()).value_or(IniDocument());
+    int mode = choiceFile.intValue(Section, ModeKey, UserFolder);
+    if (holdsPortableState(m_programFolder))
+        mode = BesideProgram;
+
+    DataFolderChoice choice{m_programFolder, BesideProgram};
+    switch (mode) {
+    case BesideProgram:
+        break;
+    case UserFolder:
+        choice = {defaultFolder(), UserFolder};
+        break;
+    case ChosenFolder: {
+        const QString chosen =
+            cleanAbsolutePath(choiceFile.value(Section, FolderKey).value_or(m_programFolder));
+        choice = isUsableChosenFolder(chosen) ? DataFolderChoice{chosen, ChosenFolder}
+                                              : DataFolderChoice{defaultFolder(), UserFolder};
+        mode = choice.mode;
+        break;
+    }
+    default:
+        // An unknown mode keeps the program's folder and leaves the recorded path alone.
+        break;
+    }
+    if (mode >= BesideProgram && mode <= ChosenFolder)
+        choiceFile.setValue(Section, FolderKey, choice.folder);
+    choiceFile.setIntValue(Section, ModeKey, mode);
+    writeChoiceFile(choiceFile);
+
+    createPrivateFolder(choice.folder);
+    if (choice.mode == UserFolder)
+        QFile::setPermissions(choice.folder,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return choice;
+}
+
+bool DataFolderLocator::record(const DataFolderChoice& choice) const
+{
+    IniDocument choiceFile = readIniFile(folderChoiceFileForReading()).value_or(IniDocument());
+    choiceFile.setValue(Section, FolderKey, choice.folder);
+    choiceFile.setIntValue(Section, ModeKey, choice.mode);
+    return writeChoiceFile(choiceFile);
+}
+
+bool DataFolderLocator::writeChoiceFile(const IniDocument& choiceFile) const
+{
+    const QString path = folderChoiceFileForWriting();
+    return QDir().mkpath(QFileInfo(path).path()) && writeIniFile(path, choiceFile);
+}
+
+bool createPrivateFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    if (info.exists() || !QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool isWritableFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    QTemporaryFile probe(path + u"/tmp.XXXXXX"_s);
+    return probe.open();
+}
+
+QString cleanAbsolutePath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return {};
+    return QDir::cleanPath(path);
+}
+
+} // namespace veltrane::app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace veltrane::app {
+
+class IniDocument;
+
+// The three places the state can live in.
+enum DataFolderMode : int {
+    BesideProgram = 0,
+    UserFolder = 1,
+    ChosenFolder = 2,
+};
+
+struct DataFolderChoice {
+    QString folder;
+    int mode = UserFolder;
+};
+
+// Finds the data folder from the folder-choice file "dir": beside the program when that folder is
+// writable (a portable copy), else in the user's configuration folder; it is read from the first
+// of the two that exists.
+class DataFolderLocator {
+public:
+    DataFolderLocator(const QString& programFolder, const QString& appDataFolder,
+                      const QString& configFolder);
+
+    // "<app data>/Quorrin Programs/Veltrane".
+    QString defaultFolder() const;
+    QString folderChoiceFileForReading() const;
+    QString folderChoiceFileForWriting() const;
+
+    // Works out the data folder and its mode, records both in the folder-choice file and creates
+    // the folder. A chosen folder that is not an absolute path, cannot be created or cannot be
+    // written falls back to the user's folder.
+    DataFolderChoice resolve() const;
+
+    // Records a new choice for the next start (the options dialog's OK).
+    bool record(const DataFolderChoice& choice) const;
+
+private:
+    bool writeChoiceFile(const IniDocument& choiceFile) const;
+
+    QString m_programFolder;
+    QString m_appDataFolder;
+    QString m_configFolder;
+};
+
+// Creates the folder with its missing parents; a folder created here is private to the user
+// (mode 0700). True when the folder exists afterwards.
+bool createPrivateFolder(const QString& path);
+
+// Whether a file can be created in the existing folder (tried with a temporary file).
+bool isWritableFolder(const QString& path);
+
+// `path` made absolute against nothing: a relative or empty path gives an empty text, an absolute
+// one comes back cleaned, without a trailing separator.
+QString cleanAbsolutePath(const QString& path);
+
+} // namespace veltrane::app

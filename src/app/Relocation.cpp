@@ -1,0 +1,86 @@
+#include "app/Relocation.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::app {
+namespace {
+
+constexpr int LastSlotFile = 12;
+
+} // namespace
+
+DataFolderRelocation::DataFolderRelocation(QString oldFolder, QString newFolder)
+    : m_old(std::move(oldFolder)), m_new(std::move(newFolder))
+{}
+
+bool DataFolderRelocation::isSameFolder() const
+{
+    const QString oldCanonical = QFileInfo(m_old).canonicalFilePath();
+    return !oldCanonical.isEmpty() && oldCanonical == QFileInfo(m_new).canonicalFilePath();
+}
+
+void DataFolderRelocation::moveStateFiles()
+{
+    if (isSameFolder())
+        return;
+    for (int n = 0; n <= LastSlotFile; ++n) {
+        const QString number = QString::number(n);
+        moveUnit({u"cp."_s + number, u"cp.r."_s + number, u"cp.sl."_s + number},
+                 WhenPresent::KeepOld);
+    }
+    moveUnit({u"options"_s}, WhenPresent::DeleteOld);
+    // The new folder's option file was written for it just before the move.
+    deleteOld(u"option"_s);
+    moveUnit({u"id"_s}, WhenPresent::DeleteOld);
+    deleteOld(u"new_version"_s);
+}
+
+void DataFolderRelocation::moveHistory()
+{
+    if (!isSameFolder())
+        moveUnit({u"history"_s, u"history-wal"_s}, WhenPresent::KeepOld);
+}
+
+void DataFolderRelocation::moveUnit(const QStringList& names, WhenPresent whenPresent)
+{
+    QStringList present;
+    for (const QString& name : names) {
+        if (QFileInfo::exists(m_old + u'/' + name))
+            present.append(name);
+    }
+    if (present.isEmpty())
+        return;
+    const bool targetHoldsUnit =
+        std::any_of(names.cbegin(), names.cend(),
+                    [this](const QString& n) { return QFileInfo::exists(m_new + u'/' + n); });
+    if (targetHoldsUnit) {
+        if (whenPresent == WhenPresent::DeleteOld)
+            std::for_each(present.cbegin(), present.cend(),
+                          [this](const QString& n) { deleteOld(n); });
+        return;
+    }
+    QStringList copied;
+    for (const QString& name : present) {
+        if (!QFile::copy(m_old + u'/' + name, m_new + u'/' + name)) {
+            for (const QString& done : copied)
+                QFile::remove(m_new + u'/' + done);
+            m_failures.append(present);
+            return;
+        }
+        copied.append(name);
+    }
+    for (const QString& name : present)
+        deleteOld(name);
+}
+
+void DataFolderRelocation::deleteOld(const QString& name) const
+{
+    QFile::remove(m_old + u'/' + name);
+}
+
+} // namespace veltrane::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace veltrane::app {
+
+// Moves the state files from the old data folder into the new one. A file is deleted from the old
+// folder only once its copy is in place, so a move that fails half-way (a full disk, a folder
+// that cannot be written) leaves every file readable in one of the two folders.
+class DataFolderRelocation {
+public:
+    DataFolderRelocation(QString oldFolder, QString newFolder);
+
+    // The two paths name the same folder (written differently, or through a link): nothing moves.
+    bool isSameFolder() const;
+
+    // Slots, "options", "id", "option" and "new_version". Files the new folder already holds
+    // win: its "options" and "id" replace the old ones, while a slot or the history it already
+    // holds leaves the old copy where it is rather than delete the only copy of it.
+    void moveStateFiles();
+    // The history database; it must be closed first.
+    void moveHistory();
+
+    // Names of the files that could not be copied; they stay in the old folder.
+    const QStringList& failures() const { return m_failures; }
+
+private:
+    enum class WhenPresent { DeleteOld, KeepOld };
+    // Moves the files as one unit: all are copied, or none is and the old ones stay.
+    void moveUnit(const QStringList& names, WhenPresent whenPresent);
+    void deleteOld(const QString& name) const;
+
+    QString m_old;
+    QString m_new;
+    QStringList m_failures;
+};
+
+} // namespace veltrane::app

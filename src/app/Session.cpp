@@ -1,0 +1,71 @@
+#include "app/Session.h"
+
+#include "app/AutostartSync.h"
+#include "app/OptionsFile.h"
+#include "platform/Platform.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::app {
+
+ProgramPaths ProgramPaths::of(const QString& programFile)
+{
+    const QFileInfo info(programFile);
+    return {info.absoluteFilePath(), info.absolutePath()};
+}
+
+Session::Session(platform::Platform& platform, StartMode mode, const QString& programFile)
+    : m_platform(platform)
+{
+    m_state.mode = mode;
+    m_state.program = ProgramPaths::of(programFile);
+}
+
+bool Session::claimInstance()
+{
+    if (m_state.mode != StartMode::Normal)
+        return true;
+    // The copy an update ran from has done its work by now.
+    QFile::remove(m_state.program.folder + u"/tmp.exe"_s);
+    return m_platform.instanceLock->tryAcquire();
+}
+
+void Session::start()
+{
+    const DataFolderLocator locator(m_state.program.folder, m_platform.userFolders->appDataFolder(),
+                                    m_platform.userFolders->configFolder());
+    m_state.data = locator.resolve();
+    m_state.settings.dataFolder = m_state.data.folder;
+    m_state.settings.dataFolderMode = m_state.data.mode;
+
+    const bool firstStart = !QFileInfo::exists(m_state.dataFile(u"options"_s));
+    m_platform.memoryTrimmer->trim();
+    m_state.settings.autostart =
+        syncAutostartEntry(*m_platform.autostart, m_state.program.file, firstStart);
+    loadOptions(firstStart);
+    // The main window alone runs without the options dialog, which is what reads the option file.
+    if (m_state.mode == StartMode::Normal)
+        loadOptionFile(m_state.dataFile(u"option"_s), m_state.settings);
+}
+
+void Session::loadOptions(bool firstStart)
+{
+    const QRect workArea = m_platform.desktop->workArea();
+    m_state.placement = defaultPlacement(workArea);
+    m_state.settings.language = 1;
+    if (firstStart)
+        return;
+    if (const auto lines = readOptionsFile(m_state.dataFile(u"options"_s)))
+        applyOptionsLines(*lines, workArea, m_state.settings.language, m_state.placement);
+}
+
+bool Session::saveOptions() const
+{
+    return writeOptionsFile(m_state.dataFile(u"options"_s),
+                            optionsLinesFor(m_state.settings.language, m_state.placement));
+}
+
+} // namespace veltrane::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/AppState.h"
+
+namespace veltrane::platform {
+struct Platform;
+}
+
+namespace veltrane::app {
+
+// The start-up and shut-down of the clipboard manager, apart from its windows: finding the data
+// folder, the log-on entry, the options.
+class Session {
+public:
+    Session(platform::Platform& platform, StartMode mode, const QString& programFile);
+
+    // A normal start removes what an update left behind and takes the single-instance lock;
+    // false when another instance runs. Other modes always go on. Needs no window system.
+    bool claimInstance();
+
+    // Resolves the data folder, keeps the log-on entry in step and loads the options.
+    void start();
+    // Writes the options file with the current language and window places.
+    bool saveOptions() const;
+
+    AppState& state() { return m_state; }
+    const AppState& state() const { return m_state; }
+
+private:
+    void loadOptions(bool firstStart);
+
+    platform::Platform& m_platform;
+    AppState m_state;
+};
+
+} // namespace veltrane::app

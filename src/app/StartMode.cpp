@@ -1,0 +1,28 @@
+#include "app/StartMode.h"
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::app {
+
+StartMode startModeFor(const QStringList& arguments)
+{
+    static const std::array<std::pair<QString, StartMode>, 5> words{{
+        {u"lololololololo"_s, StartMode::MainWindowOnly},
+        {u"copy"_s, StartMode::CopyHelper},
+        {u"rename"_s, StartMode::Renamer},
+        {u"reboot"_s, StartMode::Reboot},
+        {u"update"_s, StartMode::Update},
+    }};
+    if (arguments.isEmpty())
+        return StartMode::Normal;
+    for (const auto& [word, mode] : words) {
+        if (arguments.first() == word)
+            return mode;
+    }
+    return StartMode::Normal;
+}
+
+} // namespace veltrane::app

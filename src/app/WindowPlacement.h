@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/OptionsFile.h"
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace veltrane::app {
+
+inline constexpr QSize MainWindowSize{440, 409};
+inline constexpr QSize EditorMinimumSize{440, 409};
+inline constexpr QSize PopupSize{272, 90};
+
+// Where the three remembered windows stand; kept in the options file with the language.
+struct WindowPlacement {
+    QPoint mainWindow;
+    QRect editor;
+    QPoint popup;
+
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
+// The places used when no options file exists: the main window in the bottom-right corner of the
+// work area, the editor to its left, the popup in the bottom-left corner.
+WindowPlacement defaultPlacement(const QRect& workArea);
+
+// The language and placement read from the leading `lines` of an options file. Missing lines
+// keep what the arguments held; a language other than 0 or 1 becomes 0; the editor is at least
+// its minimum size and at most the work area.
+void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& language,
+                       WindowPlacement& placement);
+OptionsLines optionsLinesFor(int language, const WindowPlacement& placement);
+
+} // namespace veltrane::app

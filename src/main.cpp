@@ -1,0 +1,75 @@
+// The one program file: the clipboard manager and its helper processes, chosen by the first
+// argument.
+
+#include "app/Restart.h"
+#include "app/Session.h"
+#include "app/StartMode.h"
+#include "app/TerminationSignals.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using veltrane::app::StartMode;
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int runClipboardManager(int argc, char** argv, StartMode mode)
+{
+    QApplication app(argc, argv);
+    auto platform = veltrane::platform::createPlatform();
+    veltrane::app::Session session(*platform, mode, QCoreApplication::applicationFilePath());
+    // A second start ends here, before it has shown anything.
+    if (!session.claimInstance())
+        return 0;
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
+    session.start();
+
+    veltrane::app::TerminationSignals signals;
+    QObject::connect(&signals, &veltrane::app::TerminationSignals::received, &app,
+                     &QCoreApplication::quit);
+    const int exitCode = QApplication::exec();
+    session.saveOptions();
+    return exitCode;
+}
+
+int runHelper(int argc, char** argv, StartMode mode, const QStringList& arguments)
+{
+    QCoreApplication app(argc, argv);
+    auto platform = veltrane::platform::createPlatform();
+    const auto self = veltrane::app::ProgramPaths::of(QCoreApplication::applicationFilePath());
+    switch (mode) {
+    case StartMode::Reboot:
+        return veltrane::app::runReboot(*platform, self);
+    case StartMode::Update:
+        return veltrane::app::UpdateInstaller(*platform, self, {}).install(arguments.value(1));
+    default:
+        std::fputs("veltrane: this build has no window for this command\n", stderr);
+        return 2;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QStringList arguments = argumentsOf(argc, argv);
+    const StartMode mode = veltrane::app::startModeFor(arguments);
+    if (mode == StartMode::Normal || mode == StartMode::MainWindowOnly)
+        return runClipboardManager(argc, argv, mode);
+    return runHelper(argc, argv, mode, arguments);
+}

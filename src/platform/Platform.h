@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/AutostartEntry.h"
+#include "platform/Desktop.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/UserFolders.h"
+
+#include <memory>
+
+namespace veltrane::platform {
+
+// The desktop services of one backend, owned together for the life of the process.
+struct Platform {
+    std::unique_ptr<UserFolders> userFolders;
+    std::unique_ptr<AutostartEntry> autostart;
+    std::unique_ptr<InstanceLock> instanceLock;
+    std::unique_ptr<ProgramLauncher> launcher;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<MemoryTrimmer> memoryTrimmer;
+};
+
+// Creates the services of the backend this build was made for. Needs a Qt application object
+// for the services that ask the window system.
+std::unique_ptr<Platform> createPlatform();
+
+} // namespace veltrane::platform

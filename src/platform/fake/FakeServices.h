@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/AutostartEntry.h"
+#include "platform/Desktop.h"
+#include "platform/FileOperations.h"
+#include "platform/GlobalHotkeys.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/UserFolders.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+
+#include <memory>
+
+namespace veltrane::platform::fake {
+
+// Fixed folders under one test root.
+class FakeUserFolders final : public UserFolders {
+public:
+    explicit FakeUserFolders(const QString& root) : m_root(root) {}
+    QString appDataFolder() const override { return m_root + QStringLiteral("/data"); }
+    QString configFolder() const override { return m_root + QStringLiteral("/config"); }
+    QString tempFolder() const override { return m_root + QStringLiteral("/tmp"); }
+
+private:
+    QString m_root;
+};
+
+class FakeAutostartEntry final : public AutostartEntry {
+public:
+    bool isSupported() const override { return true; }
+    std::optional<QString> programPath() const override { return m_program; }
+    bool write(const QString& programPath) override;
+    bool remove() override;
+
+    void setFailing(bool failing) { m_failing = failing; }
+    int writeCount() const { return m_writes; }
+
+private:
+    std::optional<QString> m_program;
+    bool m_failing = false;
+    int m_writes = 0;
+};
+
+// A lock shared by the fake instances of one test, standing for one user's processes.
+class FakeInstanceLock final : public InstanceLock {
+public:
+    struct Holder {
+        bool held = false;
+    };
+    explicit FakeInstanceLock(std::shared_ptr<Holder> holder) : m_holder(std::move(holder)) {}
+    ~FakeInstanceLock() override;
+    FakeInstanceLock(const FakeInstanceLock&) = delete;
+    FakeInstanceLock& operator=(const FakeInstanceLock&) = delete;
+
+    bool tryAcquire() override;
+    // Free when nobody holds it; the fake does not wait.
+    bool waitUntilFree(int timeoutMs) override;
+
+private:
+    std::shared_ptr<Holder> m_holder;
+    bool m_mine = false;
+};
+
+class FakeProgramLauncher final : public ProgramLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingFolder) override;
+    bool open(const QString& pathOrUrl) override;
+
+    void setFailing(bool failing) { m_failing = failing; }
+    const QList<Start>& starts() const { return m_starts; }
+    const QStringList& opened() const { return m_opened; }
+
+private:
+    QList<Start> m_starts;
+    QStringList m_opened;
+    bool m_failing = false;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QRect workArea() const override { return m_workArea; }
+    QRect screenGeometry() const override { return m_screen; }
+    bool canQueryForegroundWindow() const override { return true; }
+    WindowId foregroundWindow() const override { return m_foreground; }
+
+    void setWorkArea(const QRect& area) { m_workArea = area; }
+    void setScreenGeometry(const QRect& screen) { m_screen = screen; }
+    void setForegroundWindow(WindowId window) { m_foreground = window; }
+
+private:
+    QRect m_screen{0, 0, 1920, 1080};
+    QRect m_workArea{0, 0, 1920, 1040};
+    WindowId m_foreground = 0;
+};
+
+class FakeMemoryTrimmer final : public MemoryTrimmer {
+public:
+    void trim() override { ++m_trims; }
+    int trimCount() const { return m_trims; }
+
+private:
+    int m_trims = 0;
+};
+
+// Hotkeys that tests press by id; keys in `taken` stand for keys another program holds.
+class FakeGlobalHotkeys final : public GlobalHotkeys {
+    Q_OBJECT
+public:
+    using GlobalHotkeys::GlobalHotkeys;
+
+    bool canRegister() const override { return true; }
+    bool registerHotkey(int id, ShortcutCode code) override;
+    void unregisterHotkey(int id) override { m_registered.remove(id); }
+
+    void setTaken(ShortcutCode code) { m_taken.insert(code); }
+    const QMap<int, ShortcutCode>& registered() const { return m_registered; }
+    // Presses the key registered under `id`; false when none is.
+    bool press(int id);
+
+private:
+    QMap<int, ShortcutCode> m_registered;
+    QSet<ShortcutCode> m_taken;
+};
+
+class FakeFileOperations final : public FileOperations {
+public:
+    struct Call {
+        Operation operation;
+        QStringList sources;
+        QString targetFolder;
+    };
+    void run(Operation operation, const QStringList& sources, const QString& targetFolder) override
+    {
+        m_calls.append({operation, sources, targetFolder});
+    }
+    const QList<Call>& calls() const { return m_calls; }
+
+private:
+    QList<Call> m_calls;
+};
+
+class FakeFileProperties final : public FileProperties {
+public:
+    void show(const QStringList& paths) override { m_shown.append(paths); }
+    const QList<QStringList>& shown() const { return m_shown; }
+
+private:
+    QList<QStringList> m_shown;
+};
+
+// Answers with the scripted folders in turn, then with a cancel.
+class FakeFolderPicker final : public FolderPicker {
+public:
+    void addAnswer(const QString& folder) { m_answers.append(folder); }
+    QString pick(const QString& initialFolder) override;
+    const QStringList& askedWith() const { return m_asked; }
+
+private:
+    QStringList m_answers;
+    QStringList m_asked;
+};
+
+} // namespace veltrane::platform::fake

@@ -1,0 +1,27 @@
+#include "platform/Platform.h"
+#include "platform/linux/FlockInstanceLock.h"
+#include "platform/linux/QtProgramLauncher.h"
+#include "platform/linux/X11Desktop.h"
+#include "platform/linux/XdgAutostartEntry.h"
+#include "platform/linux/XdgUserFolders.h"
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::platform {
+
+std::unique_ptr<Platform> createPlatform()
+{
+    using namespace linux_backend;
+    auto folders = std::make_unique<XdgUserFolders>();
+    auto platform = std::make_unique<Platform>();
+    platform->autostart = std::make_unique<XdgAutostartEntry>(folders->configFolder());
+    platform->instanceLock =
+        std::make_unique<FlockInstanceLock>(folders->runtimeFolder() + u"/Veltrane.lock"_s);
+    platform->launcher = std::make_unique<QtProgramLauncher>();
+    platform->desktop = std::make_unique<X11Desktop>();
+    platform->memoryTrimmer = std::make_unique<MallocTrimmer>();
+    platform->userFolders = std::move(folders);
+    return platform;
+}
+
+} // namespace veltrane::platform
