@@ -1,0 +1,165 @@
+#include "app/Relocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using veltrane::app::DataFolderRelocation;
+
+namespace {
+
+class RelocationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(oldFolder()));
+        ASSERT_TRUE(QDir().mkpath(newFolder()));
+    }
+
+    QString oldFolder() const { return root.filePath(u"old"_s); }
+    QString newFolder() const { return root.filePath(u"new"_s); }
+
+    static void put(const QString& folder, const QString& name, const QByteArray& bytes)
+    {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray read(const QString& folder, const QString& name)
+    {
+        QFile file(folder + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool exists(const QString& folder, const QString& name)
+    {
+        return QFile::exists(folder + u'/' + name);
+    }
+
+    // A typical old folder: three slots, the options, the history.
+    QMap<QString, QByteArray> fillOldFolder(qsizetype historySize = 100)
+    {
+        QMap<QString, QByteArray> files{
+            {u"cp.0"_s, "snap0"},     {u"cp.r.0"_s, "CF_TEXT\r\n"},
+            {u"cp.1"_s, "snap1"},     {u"cp.r.1"_s, "rec1"},
+            {u"cp.sl.1"_s, "/a\r\n"}, {u"cp.2"_s, "snap2"},
+            {u"cp.r.2"_s, "rec2"},    {u"id"_s, "2\r\n"},
+            {u"options"_s, "1\r\n"},  {u"history"_s, QByteArray(historySize, 'h')},
+        };
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            put(oldFolder(), it.key(), it.value());
+        put(oldFolder(), u"option"_s, "[ololo]");
+        put(oldFolder(), u"new_version"_s, "1.9");
+        return files;
+    }
+
+    void relocate() const
+    {
+        DataFolderRelocation relocation(oldFolder(), newFolder());
+        relocation.moveStateFiles();
+        relocation.moveHistory();
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(RelocationTest, MovesEveryStateFile)
+{
+    const auto files = fillOldFolder();
+    relocate();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        EXPECT_EQ(read(newFolder(), it.key()), it.value()) << it.key().toStdString();
+        EXPECT_FALSE(exists(oldFolder(), it.key())) << it.key().toStdString();
+    }
+    EXPECT_FALSE(exists(oldFolder(), u"option"_s));
+    EXPECT_FALSE(exists(oldFolder(), u"new_version"_s));
+    EXPECT_FALSE(exists(newFolder(), u"new_version"_s));
+}
+
+TEST_F(RelocationTest, SameFolderWrittenDifferentlyMovesAndDeletesNothing)
+{
+    const auto files = fillOldFolder();
+    ASSERT_TRUE(QFile::link(oldFolder(), root.filePath(u"link"_s)));
+    const QString sameFolders[] = {oldFolder() + u"/"_s, oldFolder() + u"/./"_s,
+                                   root.filePath(u"new/../old"_s), root.filePath(u"link"_s)};
+    for (const QString& same : sameFolders) {
+        DataFolderRelocation relocation(oldFolder(), same);
+        EXPECT_TRUE(relocation.isSameFolder()) << same.toStdString();
+        relocation.moveStateFiles();
+        relocation.moveHistory();
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            EXPECT_EQ(read(oldFolder(), it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
+TEST_F(RelocationTest, FilesTheTargetHoldsWinWithoutLosingTheOnlyCopies)
+{
+    fillOldFolder();
+    put(newFolder(), u"options"_s, "0\r\n");
+    put(newFolder(), u"cp.r.2"_s, "their slot 2");
+    put(newFolder(), u"history"_s, "their history");
+    relocate();
+    // The target's options win and the old ones go.
+    EXPECT_EQ(read(newFolder(), u"options"_s), "0\r\n");
+    EXPECT_FALSE(exists(oldFolder(), u"options"_s));
+    // A slot or history already there is kept, and the old one is not deleted either.
+    EXPECT_EQ(read(newFolder(), u"cp.r.2"_s), "their slot 2");
+    EXPECT_FALSE(exists(newFolder(), u"cp.2"_s));
+    EXPECT_EQ(read(oldFolder(), u"cp.2"_s), "snap2");
+    EXPECT_EQ(read(oldFolder(), u"cp.r.2"_s), "rec2");
+    EXPECT_EQ(read(newFolder(), u"history"_s), "their history");
+    EXPECT_EQ(read(oldFolder(), u"history"_s), QByteArray(100, 'h'));
+    // Slots the target did not hold moved as usual.
+    EXPECT_EQ(read(newFolder(), u"cp.sl.1"_s), "/a\r\n");
+    EXPECT_FALSE(exists(oldFolder(), u"cp.sl.1"_s));
+}
+
+TEST_F(RelocationTest, FullDiskHalfWayLeavesEveryFileReadableSomewhere)
+{
+    // The history and one slot are too big for what the "disk" can still take.
+    const auto files = fillOldFolder(256 * 1024);
+    put(oldFolder(), u"cp.3"_s, QByteArray(64 * 1024, 's'));
+    put(oldFolder(), u"cp.r.3"_s, "rec3");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes past 16 KiB now fail as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 * 1024, 16 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        DataFolderRelocation relocation(oldFolder(), newFolder());
+        relocation.moveStateFiles();
+        relocation.moveHistory();
+        _exit(relocation.failures().size() == 3 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "failures not reported";
+
+    auto all = files;
+    all.insert(u"cp.3"_s, QByteArray(64 * 1024, 's'));
+    all.insert(u"cp.r.3"_s, "rec3");
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const bool inOld = read(oldFolder(), it.key()) == it.value();
+        const bool inNew = read(newFolder(), it.key()) == it.value();
+        EXPECT_TRUE(inOld || inNew) << it.key().toStdString();
+    }
+    // A slot moves whole or not at all.
+    EXPECT_FALSE(exists(newFolder(), u"cp.r.3"_s));
+    EXPECT_FALSE(exists(newFolder(), u"cp.3"_s));
+    EXPECT_FALSE(exists(newFolder(), u"history"_s));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "app/Session.h"
+
+#include "app/OptionsFile.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane;
+using app::Option;
+using app::Session;
+using app::StartMode;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(root.filePath(u"prog"_s))); }
+
+    QString programFile() const { return root.filePath(u"prog/veltrane"_s); }
+    QString dataFile(const QString& name) const
+    {
+        return root.filePath(u"data/Quorrin Programs/Veltrane/"_s + name);
+    }
+
+    QTemporaryDir root;
+    platform::fake::FakePlatform fake{root.path()};
+};
+
+TEST_F(SessionTest, FirstStartCreatesTheEntryAndUsesDefaultsUntilExit)
+{
+    Session session(fake.platform, StartMode::Normal, programFile());
+    ASSERT_TRUE(session.claimInstance());
+    session.start();
+    const app::AppState& state = session.state();
+    EXPECT_EQ(state.data.folder, root.filePath(u"data/Quorrin Programs/Veltrane"_s));
+    EXPECT_EQ(state.settings.language, 1);
+    EXPECT_TRUE(state.settings.autostart);
+    EXPECT_EQ(fake.autostart.programPath(), programFile());
+    EXPECT_EQ(state.settings.value(Option::AlphaValue), 200);
+    EXPECT_EQ(fake.memoryTrimmer.trimCount(), 1);
+    // Nothing is written before the program ends.
+    EXPECT_FALSE(QFile::exists(dataFile(u"options"_s)));
+
+    ASSERT_TRUE(session.saveOptions());
+    const auto lines = app::readOptionsFile(dataFile(u"options"_s));
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), app::OptionsLineCount);
+    EXPECT_EQ(lines->at(0), 1);
+    EXPECT_EQ(QPoint(lines->at(1), lines->at(2)), state.placement.mainWindow);
+}
+
+TEST_F(SessionTest, LaterStartReadsTheOptionsAndKeepsARemovedEntryRemoved)
+{
+    {
+        Session first(fake.platform, StartMode::Normal, programFile());
+        ASSERT_TRUE(first.claimInstance());
+        first.start();
+        first.state().settings.language = 0;
+        first.state().placement.mainWindow = {12, 34};
+        ASSERT_TRUE(first.saveOptions());
+    }
+    fake.autostart.remove();
+    Session second(fake.platform, StartMode::Normal, programFile());
+    ASSERT_TRUE(second.claimInstance());
+    second.start();
+    EXPECT_EQ(second.state().settings.language, 0);
+    EXPECT_EQ(second.state().placement.mainWindow, QPoint(12, 34));
+    EXPECT_FALSE(second.state().settings.autostart);
+    EXPECT_FALSE(fake.autostart.programPath().has_value());
+}
+
+TEST_F(SessionTest, OnlyTheNormalStartIsSingleAndCleansUpAfterAnUpdate)
+{
+    const QString leftover = root.filePath(u"prog/tmp.exe"_s);
+    QFile(leftover).open(QIODevice::WriteOnly);
+
+    // A second process of the same user shares the lock.
+    const auto lock = std::make_shared<platform::fake::FakeInstanceLock::Holder>();
+    platform::fake::FakePlatform firstProcess(root.path(), lock);
+    platform::fake::FakePlatform secondProcess(root.path(), lock);
+
+    Session mainWindowOnly(firstProcess.platform, StartMode::MainWindowOnly, programFile());
+    EXPECT_TRUE(mainWindowOnly.claimInstance());
+    EXPECT_TRUE(QFile::exists(leftover));
+    EXPECT_FALSE(lock->held);
+
+    Session first(firstProcess.platform, StartMode::Normal, programFile());
+    EXPECT_TRUE(first.claimInstance());
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(lock->held);
+
+    Session second(secondProcess.platform, StartMode::Normal, programFile());
+    EXPECT_FALSE(second.claimInstance());
+    Session beside(secondProcess.platform, StartMode::MainWindowOnly, programFile());
+    EXPECT_TRUE(beside.claimInstance());
+}
+
+TEST_F(SessionTest, MainWindowOnlyLeavesTheOptionFileUnread)
+{
+    Session session(fake.platform, StartMode::MainWindowOnly, programFile());
+    session.start();
+    EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 0);
+    EXPECT_FALSE(session.state().settings.isOn(Option::SaveHistory));
+}
+
+} // namespace

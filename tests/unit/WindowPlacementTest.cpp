@@ -1,0 +1,63 @@
+#include "app/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+using namespace veltrane::app;
+
+TEST(WindowPlacement, DefaultsSitInTheCornersOfTheWorkArea)
+{
+    const WindowPlacement placement = defaultPlacement(QRect(0, 0, 1920, 1040));
+    EXPECT_EQ(placement.mainWindow, QPoint(1920 - 440, 1040 - 409));
+    // The editor stands left of the main window with a 5-pixel gap.
+    EXPECT_EQ(placement.editor, QRect(1480 - 440 - 5, 631, 440, 409));
+    EXPECT_EQ(placement.popup, QPoint(0, 1040 - 90));
+}
+
+TEST(WindowPlacement, OptionsLinesApplyAndRoundTrip)
+{
+    const QRect workArea(0, 0, 1920, 1040);
+    const struct {
+        const char* what;
+        QList<int> lines;
+        int language;
+        QRect editor;
+    } cases[] = {
+        {"small editor grows to its minimum",
+         {1, 900, 500, 10, 20, 300, 200, 5, 6},
+         1,
+         QRect(10, 20, 440, 409)},
+        {"larger editor kept", {0, 900, 500, 10, 20, 600, 500, 5, 6}, 0, QRect(10, 20, 600, 500)},
+        {"absurd editor size limited to the work area",
+         {0, 900, 500, -10, -20, 2000000000, 2000000000, 5, 6},
+         0,
+         QRect(-10, -20, 1920, 1040)},
+        {"unknown language becomes English",
+         {7, 900, 500, 10, 20, 440, 409, 5, 6},
+         0,
+         QRect(10, 20, 440, 409)},
+    };
+    for (const auto& c : cases) {
+        int language = 1;
+        WindowPlacement placement = defaultPlacement(workArea);
+        applyOptionsLines(c.lines, workArea, language, placement);
+        EXPECT_EQ(language, c.language) << c.what;
+        EXPECT_EQ(placement.mainWindow, QPoint(900, 500)) << c.what;
+        EXPECT_EQ(placement.editor, c.editor) << c.what;
+        EXPECT_EQ(placement.popup, QPoint(5, 6)) << c.what;
+        const OptionsLines again = optionsLinesFor(language, placement);
+        EXPECT_EQ(QList<int>(again.begin(), again.end()).mid(1, 4), c.lines.mid(1, 4)) << c.what;
+    }
+}
+
+TEST(WindowPlacement, ShortFileKeepsTheRestOfThePlacement)
+{
+    const QRect workArea(0, 0, 1280, 760);
+    const WindowPlacement defaults = defaultPlacement(workArea);
+    WindowPlacement placement = defaults;
+    int language = 1;
+    applyOptionsLines({0, 100}, workArea, language, placement);
+    EXPECT_EQ(language, 0);
+    EXPECT_EQ(placement.mainWindow, QPoint(100, defaults.mainWindow.y()));
+    EXPECT_EQ(placement.editor, defaults.editor);
+    EXPECT_EQ(placement.popup, defaults.popup);
+}
