@@ -2,8 +2,10 @@
 
 #include "app/AutostartSync.h"
 #include "app/OptionsFile.h"
+#include "app/Relocation.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -66,6 +68,21 @@ bool Session::saveOptions() const
 {
     return writeOptionsFile(m_state.dataFile(u"options"_s),
                             optionsLinesFor(m_state.settings.language, m_state.placement));
+}
+
+void Session::relocateTo(const DataFolderChoice& chosen, const std::function<void()>& closeHistory)
+{
+    DataFolderRelocation relocation(m_state.data.folder, chosen.folder);
+    relocation.moveStateFiles();
+    closeHistory();
+    m_state.databaseReleased = true;
+    relocation.moveHistory();
+    if (!relocation.isSameFolder())
+        m_state.data = chosen;
+    m_state.settings.dataFolder = m_state.data.folder;
+    m_state.settings.dataFolderMode = chosen.mode;
+    m_platform.launcher->startDetached(m_state.program.file, {u"reboot"_s}, m_state.program.folder);
+    QCoreApplication::quit();
 }
 
 } // namespace veltrane::app

@@ -2,6 +2,8 @@
 
 #include "app/AppState.h"
 
+#include <functional>
+
 namespace veltrane::platform {
 struct Platform;
 }
@@ -22,6 +24,12 @@ public:
     void start();
     // Writes the options file with the current language and window places.
     bool saveOptions() const;
+
+    // Moves the state into the folder just chosen (already recorded for the next start), then
+    // hands over to a fresh instance: starts the program with "reboot" and ends the event loop.
+    // `closeHistory` closes the history database once its pending writes are done; the options
+    // written at exit then land in the new folder.
+    void relocateTo(const DataFolderChoice& chosen, const std::function<void()>& closeHistory);
 
     AppState& state() { return m_state; }
     const AppState& state() const { return m_state; }

@@ -109,3 +109,37 @@ TEST_F(SessionTest, MainWindowOnlyLeavesTheOptionFileUnread)
 }
 
 } // namespace
+
+TEST_F(SessionTest, RelocationMovesTheStateAndHandsOverToAFreshInstance)
+{
+    Session session(fake.platform, StartMode::Normal, programFile());
+    ASSERT_TRUE(session.claimInstance());
+    session.start();
+    ASSERT_TRUE(session.saveOptions());
+    QFile history(dataFile(u"history"_s));
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write("db");
+    history.close();
+
+    const QString target = root.filePath(u"chosen"_s);
+    ASSERT_TRUE(QDir().mkpath(target));
+    bool historyOpen = true;
+    session.relocateTo({target, app::ChosenFolder}, [&] {
+        // The history must be closed before it is copied.
+        EXPECT_FALSE(QFile::exists(target + u"/history"_s));
+        historyOpen = false;
+    });
+    EXPECT_FALSE(historyOpen);
+    EXPECT_TRUE(session.state().databaseReleased);
+    EXPECT_TRUE(QFile::exists(target + u"/options"_s));
+    EXPECT_TRUE(QFile::exists(target + u"/history"_s));
+    EXPECT_FALSE(QFile::exists(dataFile(u"history"_s)));
+    ASSERT_EQ(fake.launcher.starts().size(), 1);
+    EXPECT_EQ(fake.launcher.starts()[0].arguments, QStringList{u"reboot"_s});
+    EXPECT_EQ(fake.launcher.starts()[0].workingFolder, root.filePath(u"prog"_s));
+
+    // The options written at exit go to the new folder.
+    session.state().settings.language = 0;
+    ASSERT_TRUE(session.saveOptions());
+    EXPECT_EQ(app::readOptionsFile(target + u"/options"_s)->first(), 0);
+}
