@@ -1,0 +1,173 @@
+#include "app/StateFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using veltrane::app::readStateFile;
+using veltrane::app::writeStateFile;
+
+namespace {
+
+// The permission bits of the file, or -1 when stat fails.
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+void writePlainFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(WriteStateFile, CreatesOwnerOnlyFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"state"_s);
+
+    ASSERT_TRUE(writeStateFile(path, "first\r\n"));
+    EXPECT_EQ(contentOf(path), QByteArray("first\r\n"));
+    EXPECT_EQ(modeOf(path), 0600);
+    // Nothing but the target is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{u"state"_s});
+}
+
+TEST(WriteStateFile, ReplacesAnOlderFileAndTightensPermissions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"state"_s);
+    for (const mode_t oldMode : {mode_t{0644}, mode_t{0666}, mode_t{0400}}) {
+        SCOPED_TRACE(oldMode);
+        writePlainFile(path, "an older and longer content\n", oldMode);
+
+        ASSERT_TRUE(writeStateFile(path, "new"));
+        EXPECT_EQ(contentOf(path), QByteArray("new"));
+        EXPECT_EQ(modeOf(path), 0600);
+    }
+}
+
+TEST(WriteStateFile, EmptyContentGivesEmptyFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"state"_s);
+    writePlainFile(path, "old", 0644);
+
+    ASSERT_TRUE(writeStateFile(path, {}));
+    EXPECT_EQ(contentOf(path), QByteArray());
+    EXPECT_EQ(modeOf(path), 0600);
+}
+
+TEST(WriteStateFile, FailsCleanlyWhenTheTargetCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(u"folder"_s));
+    writePlainFile(root.filePath(u"folder/kept"_s), "kept", 0644);
+    writePlainFile(root.filePath(u"plain"_s), "plain", 0644);
+
+    struct Case {
+        const char* name;
+        QString target;
+    };
+    const Case cases[] = {
+        {"FolderMissing", u"missing/state"_s},
+        {"NestedFolderMissing", u"missing/deeper/state"_s},
+        {"TargetIsAFolder", u"folder"_s},
+        {"ParentIsAFile", u"plain/state"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(writeStateFile(root.filePath(c.target), "data"));
+    }
+
+    // Nothing was created or changed.
+    const auto all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    EXPECT_EQ(root.entryList(all, QDir::Name), (QStringList{u"folder"_s, u"plain"_s}));
+    EXPECT_EQ(QDir(root.filePath(u"folder"_s)).entryList(all), QStringList{u"kept"_s});
+    EXPECT_EQ(contentOf(root.filePath(u"plain"_s)), QByteArray("plain"));
+    EXPECT_EQ(contentOf(root.filePath(u"folder/kept"_s)), QByteArray("kept"));
+}
+
+TEST(ReadStateFile, ReadsWholeFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"state"_s);
+    // Larger than one read chunk, so that the limit is checked across chunks.
+    QByteArray bytes(100'000, 'a');
+    bytes[1234] = '\0';
+    writePlainFile(path, bytes, 0600);
+
+    struct Case {
+        qint64 maxBytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {bytes.size(), true},
+        {bytes.size() + 1, true},
+        {1'000'000'000, true},
+        {bytes.size() - 1, false},
+        {0, false},
+        {-1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxBytes);
+        const std::optional<QByteArray> read = readStateFile(path, c.maxBytes);
+        ASSERT_EQ(read.has_value(), c.loads);
+        if (read) {
+            EXPECT_EQ(*read, bytes);
+        }
+    }
+}
+
+TEST(ReadStateFile, EmptyFileIsNotMissing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"state"_s);
+    writePlainFile(path, {}, 0600);
+
+    EXPECT_EQ(readStateFile(path, 0), QByteArray());
+    EXPECT_EQ(readStateFile(path, 10), QByteArray());
+}
+
+TEST(ReadStateFile, GivesNothingForWhatIsNotARegularFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(u"folder"_s));
+    // Opening a FIFO for reading would block until a writer shows up.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(u"fifo"_s)).constData(), 0600), 0);
+
+    for (const QString& name : {u"missing"_s, u"folder"_s, u"fifo"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(readStateFile(root.filePath(name), 1024), std::nullopt);
+    }
+}
+
+} // namespace
