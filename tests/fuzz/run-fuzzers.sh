@@ -1,0 +1,48 @@
+#!/bin/sh
+# Runs every fuzz target of a fuzz build for a while, each from a small seed corpus.
+# Usage: run-fuzzers.sh BUILD_DIR SECONDS
+# Crash inputs are kept in BUILD_DIR/fuzz-artifacts. Exits non-zero when a target fails.
+set -eu
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 BUILD_DIR SECONDS" >&2
+    exit 2
+fi
+build_dir=$1
+seconds=$2
+case $seconds in
+    '' | *[!0-9]*)
+        echo "SECONDS must be a whole number" >&2
+        exit 2
+        ;;
+esac
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+artifacts="$build_dir/fuzz-artifacts"
+mkdir -p "$artifacts"
+
+mkdir -p "$work/IniFileFuzz" "$work/OptionsFileFuzz"
+printf '[Main]\r\nKey=Value\r\nPath=C:\\Temp\\a,b\r\n\r\n[Other]\r\nn=-12\r\n' \
+    >"$work/IniFileFuzz/crlf.ini"
+printf '; comment\nkey=orphan\n[ Spaced ]\n  a = b = c  \n[broken\n[SPACED]\nA=dup\n' \
+    >"$work/IniFileFuzz/lf.ini"
+printf '1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n' >"$work/OptionsFileFuzz/nine"
+printf ' -2147483648\n+7 \n99999999999\n' >"$work/OptionsFileFuzz/edges"
+
+status=0
+for target in IniFileFuzz OptionsFileFuzz; do
+    binary="$build_dir/tests/fuzz/$target"
+    if [ ! -x "$binary" ]; then
+        echo "$target: not found at $binary" >&2
+        status=1
+        continue
+    fi
+    echo "== $target ($seconds s)"
+    if ! "$binary" -max_total_time="$seconds" -artifact_prefix="$artifacts/$target-" \
+        "$work/$target"; then
+        echo "$target: FAILED" >&2
+        status=1
+    fi
+done
+exit $status
