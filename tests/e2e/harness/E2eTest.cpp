@@ -1,0 +1,112 @@
+#include "E2eTest.h"
+
+#include "DesktopSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <iostream>
+
+#ifndef VELTRANE_BINARY
+#error "VELTRANE_BINARY must name the program under test"
+#endif
+
+namespace veltrane::e2e {
+
+using namespace Qt::StringLiterals;
+
+void E2eTest::SetUp()
+{
+    ASSERT_NE(DesktopSession::instance(), nullptr) << "no test desktop";
+    m_sandbox = std::make_unique<Sandbox>(QString::fromUtf8(VELTRANE_BINARY), u"veltrane"_s);
+    ASSERT_TRUE(m_sandbox->isValid()) << m_sandbox->error().toStdString();
+    ASSERT_TRUE(QDir(m_sandbox->root()).mkdir(u"logs"_s));
+    m_tools = std::make_unique<DesktopTools>(environment(), m_sandbox->root());
+}
+
+void E2eTest::TearDown()
+{
+    if (HasFailure()) {
+        for (const auto& program : m_programs)
+            std::cerr << program->describe().toStdString() << '\n';
+        if (m_sandbox && qEnvironmentVariable("VELTRANE_E2E_KEEP") == u"1"_s) {
+            m_sandbox->keep();
+            std::cerr << "sandbox kept: " << m_sandbox->root().toStdString() << '\n';
+        }
+    }
+    m_programs.clear();
+    killDescendants(DesktopSession::instance() ? DesktopSession::instance()->pids()
+                                               : QList<pid_t>());
+    m_tools.reset();
+    m_sandbox.reset();
+}
+
+QProcessEnvironment E2eTest::environment() const
+{
+    QProcessEnvironment result = m_sandbox->environment();
+    result.insert(DesktopSession::instance()->environment());
+    result.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    return result;
+}
+
+ProgramProcess& E2eTest::start(const QStringList& arguments)
+{
+    return startProgram(program(), arguments);
+}
+
+ProgramProcess& E2eTest::startProgram(const QString& programFile, const QStringList& arguments)
+{
+    const QString log = m_sandbox->path(
+        u"logs/%1-%2.log"_s.arg(m_programs.size() + 1).arg(QFileInfo(programFile).fileName()));
+    m_programs.push_back(std::make_unique<ProgramProcess>(programFile, arguments, environment(),
+                                                          m_sandbox->root(), log));
+    ProgramProcess& started = *m_programs.back();
+    EXPECT_TRUE(started.started()) << started.describe().toStdString();
+    return started;
+}
+
+QString E2eTest::defaultDataFolder() const
+{
+    return m_sandbox->dataHome() + u"/Quorrin Programs/Veltrane"_s;
+}
+
+QString E2eTest::dirFile(const QString& programFile) const
+{
+    return QFileInfo(programFile.isEmpty() ? program() : programFile).absolutePath() + u"/dir"_s;
+}
+
+QString E2eTest::lockFile() const
+{
+    return m_sandbox->runtimeDir() + u"/Veltrane.lock"_s;
+}
+
+QString E2eTest::autostartEntry() const
+{
+    return m_sandbox->configHome() + u"/autostart/Veltrane.desktop"_s;
+}
+
+QList<pid_t> E2eTest::instances(const QString& programFile) const
+{
+    return processesRunning(programFile.isEmpty() ? program() : programFile);
+}
+
+bool E2eTest::isUp(const ProgramProcess& instance) const
+{
+    return holdsLock(instance) && handlesSignal(instance.pid(), SIGTERM);
+}
+
+void E2eTest::waitUntilUp(ProgramProcess& instance)
+{
+    ASSERT_TRUE(waitUntil([&] { return isUp(instance); }))
+        << "never held the lock with a SIGTERM handler: " << instance.describe();
+}
+
+void E2eTest::stop(ProgramProcess& instance)
+{
+    instance.terminate();
+    ASSERT_TRUE(instance.waitForExit()) << instance.describe();
+    EXPECT_EQ(instance.exitCode(), 0) << instance.describe();
+}
+
+} // namespace veltrane::e2e
