@@ -35,13 +35,13 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     if (!session.claimInstance())
         return 0;
 
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
-    session.start();
-
+    // From here on a termination request ends the program in the orderly way.
     veltrane::app::TerminationSignals signals;
     QObject::connect(&signals, &veltrane::app::TerminationSignals::received, &app,
                      &QCoreApplication::quit);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
+    session.start();
     const int exitCode = QApplication::exec();
     session.saveOptions();
     return exitCode;

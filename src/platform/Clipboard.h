@@ -1,36 +1,18 @@
 #pragma once
 
+#include "platform/ClipboardFormat.h"
+#include "platform/FormatRegistry.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace veltrane::platform {
-
-// Clipboard formats are numbered as the snapshot files store them. The three fixed ids are
-// understood everywhere; every other format a backend meets gets a registered id from
-// `FirstRegisteredFormat` up, kept stable across restarts by the backend.
-using FormatId = std::uint32_t;
-
-namespace format {
-inline constexpr FormatId Text8 = 1;
-inline constexpr FormatId UnicodeText = 13;
-inline constexpr FormatId FileList = 15;
-inline constexpr FormatId FirstRegisteredFormat = 0xC000;
-} // namespace format
-
-// One format of a clipboard content: its id and its bytes exactly as stored.
-struct ClipboardFormat {
-    FormatId id = 0;
-    QByteArray bytes;
-
-    friend bool operator==(const ClipboardFormat&, const ClipboardFormat&) = default;
-};
 
 // A consistent read of the clipboard as it was when the view was opened. Each format is fetched
 // from its owner at most once; later calls answer from what was read.
@@ -75,9 +57,15 @@ public:
     void setListening(bool on) { m_listening = on; }
     bool isListening() const { return m_listening; }
 
+    // The ids of the formats without a fixed id.
+    FormatRegistry& formatRegistry() { return m_registry; }
+
 Q_SIGNALS:
     // The content changed, by another program or by our own writes.
     void changed();
+    // The program that owned the content ended without handing it over: the clipboard is empty
+    // though nobody emptied it.
+    void contentLost();
 
 protected:
     // Backends call this for every change they observe.
@@ -88,6 +76,7 @@ protected:
     }
 
 private:
+    FormatRegistry m_registry;
     bool m_listening = true;
 };
 

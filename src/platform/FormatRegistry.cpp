@@ -1,0 +1,109 @@
+#include "platform/FormatRegistry.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::platform {
+namespace {
+
+constexpr FormatId RegisteredRange = 0x4000;
+constexpr qint64 MaxTableSize = 1024 * 1024;
+
+FormatId preferredId(const QString& name)
+{
+    // FNV-1a over the UTF-8 name.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name.toUtf8()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return format::FirstRegisteredFormat + hash % RegisteredRange;
+}
+
+bool isRegisteredId(FormatId id)
+{
+    return id >= format::FirstRegisteredFormat &&
+           id < format::FirstRegisteredFormat + RegisteredRange;
+}
+
+} // namespace
+
+void FormatRegistry::useTableFile(const QString& path)
+{
+    m_path = path;
+    QFile file(path);
+    if (file.size() <= MaxTableSize && file.open(QIODevice::ReadOnly))
+        merge(file.readAll());
+    if (!m_names.isEmpty())
+        save();
+}
+
+FormatId FormatRegistry::idFor(const QString& name)
+{
+    if (const auto found = m_ids.constFind(name); found != m_ids.cend())
+        return *found;
+    FormatId id = preferredId(name);
+    while (m_names.contains(id))
+        id = format::FirstRegisteredFormat +
+             (id - format::FirstRegisteredFormat + 1) % RegisteredRange;
+    add(id, name);
+    save();
+    return id;
+}
+
+std::optional<QString> FormatRegistry::nameOf(FormatId id) const
+{
+    if (const auto found = m_names.constFind(id); found != m_names.cend())
+        return *found;
+    return std::nullopt;
+}
+
+QByteArray FormatRegistry::serialize() const
+{
+    QList<FormatId> ids = m_names.keys();
+    std::sort(ids.begin(), ids.end());
+    QByteArray out;
+    for (const FormatId id : ids)
+        out += QByteArray::number(id) + ' ' + m_names.value(id).toUtf8() + "\r\n";
+    return out;
+}
+
+void FormatRegistry::merge(QByteArrayView table)
+{
+    for (const QByteArray& rawLine : table.toByteArray().split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        const qsizetype space = line.indexOf(' ');
+        if (space <= 0)
+            continue;
+        bool ok = false;
+        const auto id = static_cast<FormatId>(line.left(space).toUInt(&ok));
+        const QString name = QString::fromUtf8(line.mid(space + 1));
+        if (ok && isRegisteredId(id) && !name.isEmpty() && !m_names.contains(id) &&
+            !m_ids.contains(name))
+            add(id, name);
+    }
+}
+
+void FormatRegistry::add(FormatId id, const QString& name)
+{
+    m_ids.insert(name, id);
+    m_names.insert(id, name);
+}
+
+bool FormatRegistry::save() const
+{
+    if (m_path.isEmpty())
+        return false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(serialize());
+    return file.commit();
+}
+
+} // namespace veltrane::platform

@@ -1,0 +1,22 @@
+#include "platform/linux/Xcb.h"
+
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::platform::linux_backend::xcb {
+
+xcb_connection_t* connection()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+} // namespace veltrane::platform::linux_backend::xcb

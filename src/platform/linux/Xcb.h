@@ -1,0 +1,33 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace veltrane::platform::linux_backend::xcb {
+
+// Qt's own X11 connection; null off X11 (offscreen, Wayland).
+xcb_connection_t* connection();
+
+// Replies are freed with free().
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> ReplyPtr<Reply> adopt(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+inline constexpr xcb_atom_t NoAtom = XCB_ATOM_NONE;
+
+// The atom of a name (created when new); NoAtom on failure.
+template <std::size_t N> xcb_atom_t atom(xcb_connection_t* connection, const char (&name)[N])
+{
+    const auto reply = adopt(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, N - 1, name), nullptr));
+    return reply ? reply->atom : NoAtom;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection);
+
+} // namespace veltrane::platform::linux_backend::xcb
