@@ -125,9 +125,8 @@ std::unique_ptr<ClipboardView> X11Clipboard::open()
 
 void X11Clipboard::clear()
 {
-    m_clearing = true;
+    m_emptiedByUs = true;
     m_clipboard->clear(QClipboard::Clipboard);
-    m_clearing = false;
 }
 
 bool X11Clipboard::write(const QList<ClipboardFormat>& formats)
@@ -157,8 +156,13 @@ void X11Clipboard::onDataChanged()
         return;
     const QMimeData* data = m_clipboard->mimeData(QClipboard::Clipboard);
     const bool empty = !data || data->formats().isEmpty();
+
     notifyChanged();
-    if (empty && !m_clearing)
+    // The emptiness we caused is announced more than once, the last time after clear() has
+    // returned; only content that comes afterwards ends it.
+    if (!empty)
+        m_emptiedByUs = false;
+    else if (!m_emptiedByUs)
         Q_EMIT contentLost();
 }
 

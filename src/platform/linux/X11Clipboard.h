@@ -35,7 +35,7 @@ private:
 
     QClipboard* m_clipboard;
     std::unique_ptr<ClipboardManagerSelection> m_manager;
-    bool m_clearing = false;
+    bool m_emptiedByUs = false;
     bool m_takingOver = false;
 };
 

@@ -1,0 +1,218 @@
+#include "platform/linux/X11Clipboard.h"
+
+#include "harness/DesktopTools.h"
+#include "harness/ProcessTree.h"
+#include "harness/Wait.h"
+#include "platform/ClipboardEncoding.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane;
+using namespace veltrane::e2e;
+using platform::ClipboardFormat;
+using platform::FormatId;
+namespace format = platform::format;
+
+namespace {
+
+class X11ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clipboard = std::make_unique<platform::linux_backend::X11Clipboard>();
+        clipboard->formatRegistry().useTableFile(folder.filePath(u"formats"_s));
+    }
+
+    // Leaves an empty clipboard with no owner, and every event about it handled, so the next
+    // test starts from nothing.
+    void TearDown() override
+    {
+        clipboard->clear();
+        for (auto& owner : owners) {
+            owner->kill();
+            owner->waitForFinished();
+        }
+        killDescendants({});
+        waitUntil([&] { return tools.clipboardTargets().isEmpty(); });
+        QCoreApplication::processEvents();
+        clipboard.reset();
+    }
+
+    // Another program takes the clipboard with these types, and keeps it.
+    QProcess& offer(const QList<std::pair<QString, QByteArray>>& types, int exitAfterMs = -1)
+    {
+        QStringList arguments;
+        if (exitAfterMs >= 0)
+            arguments << u"--exit-after"_s << QString::number(exitAfterMs);
+        for (const auto& [type, bytes] : types) {
+            const QString file = folder.filePath(QString::number(serial++));
+            QFile out(file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+            arguments << type + u'=' + file;
+        }
+        auto& owner = owners.emplace_back(std::make_unique<QProcess>());
+        owner->start(QStringLiteral(VELTRANE_CLIPBOARD_OWNER), arguments);
+        EXPECT_TRUE(owner->waitForReadyRead(10000)) << owner->readAllStandardError().toStdString();
+        return *owner;
+    }
+
+    // Waits until our side sees an owner offering `type`.
+    bool waitForType(const QString& type)
+    {
+        return waitUntil([&] {
+            auto view = clipboard->open();
+            return view && view->formats().contains(clipboard->formatRegistry().idFor(type));
+        });
+    }
+
+    // Asks the clipboard's owner for `type` through xclip. The owner may be this very process,
+    // so its events go on being processed while xclip waits for the answer.
+    QByteArray readBack(const QString& type) const
+    {
+        QProcess xclip;
+        xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s, u"-t"_s, type});
+        waitUntil([&] { return xclip.state() == QProcess::NotRunning; });
+        return xclip.readAllStandardOutput();
+    }
+
+    QTemporaryDir folder;
+    DesktopTools tools{QProcessEnvironment::systemEnvironment(), folder.path()};
+    std::unique_ptr<platform::linux_backend::X11Clipboard> clipboard;
+    std::vector<std::unique_ptr<QProcess>> owners;
+    int serial = 0;
+};
+
+TEST_F(X11ClipboardTest, ReadsTextOfferedByAnotherProgram)
+{
+    const QString text = u"Привет, clipboard\r\nline two"_s;
+    ASSERT_TRUE(tools.setClipboard(text.toUtf8()).ok());
+    ASSERT_TRUE(waitUntil([&] {
+        auto view = clipboard->open();
+        return view && view->hasText() && view->text() == text;
+    }));
+    auto view = clipboard->open();
+    EXPECT_FALSE(view->hasFileList());
+    EXPECT_FALSE(view->isSecret());
+    EXPECT_EQ(view->read(format::UnicodeText), platform::encodeUnicodeText(text));
+    // Only content types count: never X11 target names such as TARGETS or TIMESTAMP.
+    for (const FormatId id : view->formats()) {
+        const QString name = clipboard->formatRegistry().nameOf(id).value_or(u"text/plain"_s);
+        EXPECT_TRUE(name.contains(u'/')) << name.toStdString();
+    }
+}
+
+TEST_F(X11ClipboardTest, EveryFormatOfAnotherProgramComesBackByteForByte)
+{
+    const QByteArray html = "<b>bold</b> \xc3\xa9";
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0binary\0bytes", 22);
+    const QByteArray uris = "file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n";
+    offer({{u"text/plain"_s, "plain words"},
+           {u"text/html"_s, html},
+           {u"image/png"_s, png},
+           {u"text/uri-list"_s, uris}});
+    ASSERT_TRUE(waitForType(u"image/png"_s));
+
+    QList<ClipboardFormat> saved;
+    {
+        auto view = clipboard->open();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->text(), u"plain words"_s);
+        EXPECT_EQ(view->fileList(), QStringList({u"/tmp/a b.txt"_s, u"/tmp/c"_s}));
+        for (const FormatId id : view->formats())
+            saved.append({id, view->read(id).value_or(QByteArray())});
+    }
+    clipboard->clear();
+    ASSERT_TRUE(clipboard->write(saved));
+
+    EXPECT_EQ(readBack(u"text/html"_s), html);
+    EXPECT_EQ(readBack(u"image/png"_s), png);
+    EXPECT_EQ(readBack(u"text/uri-list"_s), uris);
+    EXPECT_EQ(readBack(u"UTF8_STRING"_s), "plain words");
+}
+
+TEST_F(X11ClipboardTest, FileListsCarryTheCopyOrCutMarkerFileManagersRead)
+{
+    const QStringList paths{u"/tmp/one file"_s, u"/tmp/два"_s};
+    const struct {
+        bool cut;
+        QByteArray marker;
+    } cases[] = {{false, "copy"}, {true, "cut"}};
+    for (const auto& c : cases) {
+        clipboard->setFileList(paths, c.cut);
+        EXPECT_EQ(readBack(u"x-special/gnome-copied-files"_s),
+                  c.marker + "\nfile:///tmp/one%20file\nfile:///tmp/%D0%B4%D0%B2%D0%B0");
+        EXPECT_EQ(readBack(u"application/x-kde-cutselection"_s).startsWith("1"), c.cut);
+        EXPECT_EQ(readBack(u"text/uri-list"_s),
+                  "file:///tmp/one%20file\r\nfile:///tmp/%D0%B4%D0%B2%D0%B0\r\n");
+        auto view = clipboard->open();
+        EXPECT_EQ(view->fileList(), paths);
+    }
+}
+
+TEST_F(X11ClipboardTest, ContentMarkedByAPasswordManagerIsSecret)
+{
+    offer({{u"text/plain"_s, "hunter2"}, {u"x-kde-passwordManagerHint"_s, "secret"}});
+    ASSERT_TRUE(waitUntil([&] {
+        auto view = clipboard->open();
+        return view && view->hasText();
+    }));
+    EXPECT_TRUE(clipboard->open()->isSecret());
+}
+
+TEST_F(X11ClipboardTest, AnnouncesChangesUnlessTheListenerIsOff)
+{
+    QSignalSpy changes(clipboard.get(), &platform::Clipboard::changed);
+    ASSERT_TRUE(tools.setClipboard("first").ok());
+    ASSERT_TRUE(waitUntil([&] { return changes.count() >= 1; }));
+
+    // Our own writes are announced before they return.
+    changes.clear();
+    clipboard->setText(u"ours"_s);
+    EXPECT_EQ(changes.count(), 1);
+
+    clipboard->setListening(false);
+    changes.clear();
+    clipboard->setText(u"quiet"_s);
+    ASSERT_TRUE(tools.setClipboard("also quiet").ok());
+    ASSERT_TRUE(waitUntil([&] { return tools.clipboard().out == "also quiet"; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(X11ClipboardTest, AProgramThatExitsHandsItsClipboardOver)
+{
+    ASSERT_TRUE(clipboard->isClipboardManager());
+    QSignalSpy lost(clipboard.get(), &platform::Clipboard::contentLost);
+    QProcess& owner =
+        offer({{u"text/plain"_s, "survives its owner"}, {u"text/html"_s, "<i>survives</i>"}}, 300);
+    ASSERT_TRUE(waitUntil([&] { return owner.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(waitUntil([&] { return clipboard->open() && clipboard->open()->hasText(); }));
+    EXPECT_EQ(readBack(u"text/html"_s), "<i>survives</i>");
+    EXPECT_EQ(readBack(u"UTF8_STRING"_s), "survives its owner");
+    EXPECT_EQ(lost.count(), 0);
+}
+
+TEST_F(X11ClipboardTest, AnOwnerThatVanishesIsReportedAsLostContent)
+{
+    QSignalSpy lost(clipboard.get(), &platform::Clipboard::contentLost);
+    QProcess& owner = offer({{u"text/plain"_s, "gone soon"}});
+    ASSERT_TRUE(waitUntil([&] { return clipboard->open() && clipboard->open()->hasText(); }));
+    owner.kill();
+    ASSERT_TRUE(waitUntil([&] { return lost.count() >= 1; }));
+
+    // Emptying it ourselves is no loss.
+    clipboard->setText(u"mine"_s);
+    lost.clear();
+    clipboard->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lost.count(), 0);
+}
+
+} // namespace
