@@ -1,5 +1,8 @@
 #include "app/Relocation.h"
 
+#include "app/StateFile.h"
+#include "platform/FormatRegistry.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +14,7 @@ namespace veltrane::app {
 namespace {
 
 constexpr int LastSlotFile = 12;
+constexpr qint64 MaxFormatTableSize = 1024 * 1024;
 
 } // namespace
 
@@ -38,6 +42,28 @@ void DataFolderRelocation::moveStateFiles()
     deleteOld(u"option"_s);
     moveUnit({u"id"_s}, WhenPresent::DeleteOld);
     deleteOld(u"new_version"_s);
+    moveFormatTable();
+}
+
+void DataFolderRelocation::moveFormatTable()
+{
+    const QString oldTable = m_old + u'/' + FormatTableFileName;
+    if (!QFileInfo::exists(m_new + u'/' + FormatTableFileName)) {
+        moveUnit({FormatTableFileName}, WhenPresent::KeepOld);
+        return;
+    }
+    // Both folders numbered formats: the moved snapshots need the old numbers, which the two
+    // tables share unless the same number went to different formats.
+    platform::FormatRegistry merged;
+    merged.useTableFile(m_new + u'/' + FormatTableFileName);
+    const auto oldEntries = readStateFile(oldTable, MaxFormatTableSize);
+    if (!oldEntries)
+        return;
+    merged.merge(*oldEntries);
+    if (merged.save())
+        QFile::remove(oldTable);
+    else
+        m_failures.append(FormatTableFileName);
 }
 
 void DataFolderRelocation::moveHistory()

@@ -5,6 +5,9 @@
 
 namespace veltrane::app {
 
+// The table of the clipboard formats' numbers, beside the snapshots that use them.
+inline const QString FormatTableFileName = QStringLiteral("formats");
+
 // Moves the state files from the old data folder into the new one. A file is deleted from the old
 // folder only once its copy is in place, so a move that fails half-way (a full disk, a folder
 // that cannot be written) leaves every file readable in one of the two folders.
@@ -15,9 +18,9 @@ public:
     // The two paths name the same folder (written differently, or through a link): nothing moves.
     bool isSameFolder() const;
 
-    // Slots, "options", "id", "option" and "new_version". Files the new folder already holds
-    // win: its "options" and "id" replace the old ones, while a slot or the history it already
-    // holds leaves the old copy where it is rather than delete the only copy of it.
+    // Slots, "options", "id", "option", "new_version" and the format table. Files the new folder
+    // already holds win: its "options" and "id" replace the old ones, while a slot or the history
+    // it already holds leaves the old copy where it is rather than delete the only copy of it.
     void moveStateFiles();
     // The history database; it must be closed first.
     void moveHistory();
@@ -30,6 +33,7 @@ private:
     // Moves the files as one unit: all are copied, or none is and the old ones stay.
     void moveUnit(const QStringList& names, WhenPresent whenPresent);
     void deleteOld(const QString& name) const;
+    void moveFormatTable();
 
     QString m_old;
     QString m_new;

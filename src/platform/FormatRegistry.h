@@ -26,10 +26,11 @@ public:
     QByteArray serialize() const;
     // Adds the entries of a table file; an entry whose id or name is taken already is skipped.
     void merge(QByteArrayView table);
+    // Writes the table file now; false when there is none or it cannot be written.
+    bool save() const;
 
 private:
     void add(FormatId id, const QString& name);
-    bool save() const;
 
     QHash<QString, FormatId> m_ids;
     QHash<FormatId, QString> m_names;

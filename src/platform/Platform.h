@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AutostartEntry.h"
+#include "platform/Clipboard.h"
 #include "platform/Desktop.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramLauncher.h"
@@ -12,6 +13,8 @@ namespace veltrane::platform {
 
 // The desktop services of one backend, owned together for the life of the process.
 struct Platform {
+    // Only where a window system is connected (not in the helper modes).
+    std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<UserFolders> userFolders;
     std::unique_ptr<AutostartEntry> autostart;
     std::unique_ptr<InstanceLock> instanceLock;
@@ -20,8 +23,8 @@ struct Platform {
     std::unique_ptr<MemoryTrimmer> memoryTrimmer;
 };
 
-// Creates the services of the backend this build was made for. Needs a Qt application object
-// for the services that ask the window system.
+// Creates the services of the backend this build was made for. The services that need the window
+// system exist when a QGuiApplication does.
 std::unique_ptr<Platform> createPlatform();
 
 } // namespace veltrane::platform

@@ -16,7 +16,8 @@ T& install(std::unique_ptr<Service>& slot, Args&&... args)
 
 FakePlatform::FakePlatform(const QString& root,
                            std::shared_ptr<FakeInstanceLock::Holder> lockHolder)
-    : userFolders(install<FakeUserFolders>(platform.userFolders, root)),
+    : clipboard(install<FakeClipboard>(platform.clipboard)),
+      userFolders(install<FakeUserFolders>(platform.userFolders, root)),
       autostart(install<FakeAutostartEntry>(platform.autostart)),
       instanceLock(install<FakeInstanceLock>(platform.instanceLock, std::move(lockHolder))),
       launcher(install<FakeProgramLauncher>(platform.launcher)),

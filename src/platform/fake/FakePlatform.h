@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeServices.h"
 
 namespace veltrane::platform::fake {
@@ -12,6 +13,7 @@ struct FakePlatform {
                               std::make_shared<FakeInstanceLock::Holder>());
 
     Platform platform;
+    FakeClipboard& clipboard;
     FakeUserFolders& userFolders;
     FakeAutostartEntry& autostart;
     FakeInstanceLock& instanceLock;

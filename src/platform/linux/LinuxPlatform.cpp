@@ -1,9 +1,12 @@
 #include "platform/Platform.h"
 #include "platform/linux/FlockInstanceLock.h"
 #include "platform/linux/QtProgramLauncher.h"
+#include "platform/linux/X11Clipboard.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/XdgAutostartEntry.h"
 #include "platform/linux/XdgUserFolders.h"
+
+#include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,8 @@ std::unique_ptr<Platform> createPlatform()
     platform->desktop = std::make_unique<X11Desktop>();
     platform->memoryTrimmer = std::make_unique<MallocTrimmer>();
     platform->userFolders = std::move(folders);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        platform->clipboard = std::make_unique<X11Clipboard>();
     return platform;
 }
 

@@ -162,4 +162,21 @@ TEST_F(RelocationTest, FullDiskHalfWayLeavesEveryFileReadableSomewhere)
     EXPECT_FALSE(exists(newFolder(), u"history"_s));
 }
 
+TEST_F(RelocationTest, FormatTablesMoveOrMergeSoMovedSnapshotsKeepTheirFormats)
+{
+    put(oldFolder(), u"formats"_s, "49200 text/html\r\n49300 image/png\r\n");
+    relocate();
+    EXPECT_EQ(read(newFolder(), u"formats"_s), "49200 text/html\r\n49300 image/png\r\n");
+    EXPECT_FALSE(exists(oldFolder(), u"formats"_s));
+
+    // Moving back into a folder with a table of its own: numbers both know stay, new ones join.
+    put(oldFolder(), u"formats"_s, "49200 text/html\r\n49400 text/rtf\r\n");
+    DataFolderRelocation back(newFolder(), oldFolder());
+    put(newFolder(), u"formats"_s, "49200 text/html\r\n49300 image/png\r\n49400 image/bmp\r\n");
+    back.moveStateFiles();
+    EXPECT_EQ(read(oldFolder(), u"formats"_s),
+              "49200 text/html\r\n49300 image/png\r\n49400 text/rtf\r\n");
+    EXPECT_FALSE(exists(newFolder(), u"formats"_s));
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+#include "platform/FormatRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using veltrane::platform::FormatId;
+using veltrane::platform::FormatRegistry;
+
+TEST(FormatRegistry, IdsAreStableAcrossRestartsAndTables)
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath(u"formats"_s);
+    const QStringList names{u"text/html"_s, u"image/png"_s, u"application/x-custom"_s};
+    QList<FormatId> first;
+    {
+        FormatRegistry registry;
+        registry.useTableFile(table);
+        for (const QString& name : names)
+            first.append(registry.idFor(name));
+    }
+    for (const FormatId id : first)
+        EXPECT_GE(id, 0xC000u);
+    EXPECT_EQ(QSet<FormatId>(first.cbegin(), first.cend()).size(), names.size());
+
+    // A restart reads the same numbers back, in whatever order the names come.
+    FormatRegistry restarted;
+    restarted.useTableFile(table);
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        EXPECT_EQ(restarted.idFor(names[i]), first[i]);
+    EXPECT_EQ(restarted.nameOf(first[1]), u"image/png"_s);
+    EXPECT_FALSE(restarted.nameOf(0xBFFF).has_value());
+
+    // A table made elsewhere without a file hands out the same numbers.
+    FormatRegistry elsewhere;
+    EXPECT_EQ(elsewhere.idFor(names[2]), first[2]);
+}
+
+TEST(FormatRegistry, ClashesAndDamagedTablesKeepOneNamePerId)
+{
+    FormatRegistry registry;
+    const FormatId html = registry.idFor(u"text/html"_s);
+    // A table that gives the same number to another name, or nonsense, changes nothing known.
+    registry.merge(QByteArray::number(html) + " text/other\r\n"
+                                              "12 text/low\r\n"
+                                              "notanumber text/x\r\n"
+                                              "49999\r\n"
+                                              "49998 text/html\r\n");
+    EXPECT_EQ(registry.nameOf(html), u"text/html"_s);
+    EXPECT_FALSE(registry.nameOf(12).has_value());
+    EXPECT_FALSE(registry.nameOf(49998).has_value());
+    // The name that lost the clash gets a number of its own when it is met.
+    const FormatId other = registry.idFor(u"text/other"_s);
+    EXPECT_NE(other, html);
+    EXPECT_EQ(registry.nameOf(other), u"text/other"_s);
+}
