@@ -1,5 +1,6 @@
 #include "platform/linux/X11Clipboard.h"
 
+#include "harness/ClipboardOwner.h"
 #include "harness/DesktopTools.h"
 #include "harness/ProcessTree.h"
 #include "harness/Wait.h"
@@ -34,32 +35,19 @@ protected:
     void TearDown() override
     {
         clipboard->clear();
-        for (auto& owner : owners) {
-            owner->kill();
-            owner->waitForFinished();
-        }
+        owners.clear();
         killDescendants({});
         waitUntil([&] { return tools.clipboardTargets().isEmpty(); });
         QCoreApplication::processEvents();
         clipboard.reset();
     }
 
-    // Another program takes the clipboard with these types, and keeps it.
-    QProcess& offer(const QList<std::pair<QString, QByteArray>>& types, int exitAfterMs = -1)
+    // Another program takes the clipboard with these types.
+    ClipboardOwner& offer(const ClipboardOwner::Formats& types, int exitAfterMs = -1)
     {
-        QStringList arguments;
-        if (exitAfterMs >= 0)
-            arguments << u"--exit-after"_s << QString::number(exitAfterMs);
-        for (const auto& [type, bytes] : types) {
-            const QString file = folder.filePath(QString::number(serial++));
-            QFile out(file);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(bytes);
-            arguments << type + u'=' + file;
-        }
-        auto& owner = owners.emplace_back(std::make_unique<QProcess>());
-        owner->start(QStringLiteral(VELTRANE_CLIPBOARD_OWNER), arguments);
-        EXPECT_TRUE(owner->waitForReadyRead(10000)) << owner->readAllStandardError().toStdString();
+        auto& owner = owners.emplace_back(std::make_unique<ClipboardOwner>(
+            types, QProcessEnvironment::systemEnvironment(), folder.path(), exitAfterMs));
+        EXPECT_TRUE(owner->isReady()) << owner->describe().toStdString();
         return *owner;
     }
 
@@ -85,8 +73,7 @@ protected:
     QTemporaryDir folder;
     DesktopTools tools{QProcessEnvironment::systemEnvironment(), folder.path()};
     std::unique_ptr<platform::linux_backend::X11Clipboard> clipboard;
-    std::vector<std::unique_ptr<QProcess>> owners;
-    int serial = 0;
+    std::vector<std::unique_ptr<ClipboardOwner>> owners;
 };
 
 TEST_F(X11ClipboardTest, ReadsTextOfferedByAnotherProgram)
@@ -190,9 +177,9 @@ TEST_F(X11ClipboardTest, AProgramThatExitsHandsItsClipboardOver)
 {
     ASSERT_TRUE(clipboard->isClipboardManager());
     QSignalSpy lost(clipboard.get(), &platform::Clipboard::contentLost);
-    QProcess& owner =
+    ClipboardOwner& owner =
         offer({{u"text/plain"_s, "survives its owner"}, {u"text/html"_s, "<i>survives</i>"}}, 300);
-    ASSERT_TRUE(waitUntil([&] { return owner.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(waitUntil([&] { return !owner.isRunning(); }));
     ASSERT_TRUE(waitUntil([&] { return clipboard->open() && clipboard->open()->hasText(); }));
     EXPECT_EQ(readBack(u"text/html"_s), "<i>survives</i>");
     EXPECT_EQ(readBack(u"UTF8_STRING"_s), "survives its owner");
@@ -202,7 +189,7 @@ TEST_F(X11ClipboardTest, AProgramThatExitsHandsItsClipboardOver)
 TEST_F(X11ClipboardTest, AnOwnerThatVanishesIsReportedAsLostContent)
 {
     QSignalSpy lost(clipboard.get(), &platform::Clipboard::contentLost);
-    QProcess& owner = offer({{u"text/plain"_s, "gone soon"}});
+    ClipboardOwner& owner = offer({{u"text/plain"_s, "gone soon"}});
     ASSERT_TRUE(waitUntil([&] { return clipboard->open() && clipboard->open()->hasText(); }));
     owner.kill();
     ASSERT_TRUE(waitUntil([&] { return lost.count() >= 1; }));
