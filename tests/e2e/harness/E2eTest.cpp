@@ -36,6 +36,7 @@ void E2eTest::TearDown()
         }
     }
     m_programs.clear();
+    m_owners.clear();
     killDescendants(DesktopSession::instance() ? DesktopSession::instance()->pids()
                                                : QList<pid_t>());
     m_tools.reset();
@@ -64,6 +65,14 @@ ProgramProcess& E2eTest::startProgram(const QString& programFile, const QStringL
     ProgramProcess& started = *m_programs.back();
     EXPECT_TRUE(started.started()) << started.describe().toStdString();
     return started;
+}
+
+ClipboardOwner& E2eTest::offerClipboard(const ClipboardOwner::Formats& formats, int exitAfterMs)
+{
+    m_owners.push_back(
+        std::make_unique<ClipboardOwner>(formats, environment(), m_sandbox->root(), exitAfterMs));
+    EXPECT_TRUE(m_owners.back()->isReady()) << m_owners.back()->describe().toStdString();
+    return *m_owners.back();
 }
 
 QString E2eTest::defaultDataFolder() const

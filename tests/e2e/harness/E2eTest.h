@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipboardOwner.h"
 #include "DesktopTools.h"
 #include "FileWatch.h"
 #include "Files.h"
@@ -44,6 +45,9 @@ protected:
     // Starts another copy of the program (see Sandbox::makeProgramFolder).
     ProgramProcess& startProgram(const QString& programFile, const QStringList& arguments = {});
 
+    // Another program takes the clipboard with these formats; it is ended with the test.
+    ClipboardOwner& offerClipboard(const ClipboardOwner::Formats& formats, int exitAfterMs = -1);
+
     // The program file in prog/.
     QString program() const { return m_sandbox->program(); }
     // `<XDG_DATA_HOME>/Quorrin Programs/Veltrane`
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<Sandbox> m_sandbox;
     std::unique_ptr<DesktopTools> m_tools;
     std::vector<std::unique_ptr<ProgramProcess>> m_programs;
+    std::vector<std::unique_ptr<ClipboardOwner>> m_owners;
 };
 
 } // namespace veltrane::e2e
