@@ -1,0 +1,480 @@
+#include "history/HistoryDatabase.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <type_traits>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::history {
+
+namespace {
+
+constexpr const char* CreateTable = "CREATE TABLE History (id INTEGER PRIMARY KEY, Date TEXT, "
+                                    "Bufer TEXT, TypeBufer TEXT, Length TEXT, LowerText TEXT)";
+
+// How long a statement waits for a lock held by another process before it fails.
+constexpr int BusyTimeoutMs = 2000;
+
+constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+
+// Resets a statement and clears its values when its use ends, so that no read transaction stays
+// open between calls and no text is kept alive.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~Use()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+// Creates the file when it is missing and makes it owner-only before SQLite opens it; SQLite
+// gives its -wal and -shm files the mode of the database file. The mode is set explicitly
+// because open() applies the umask and leaves an existing file's mode alone.
+bool prepareOwnerOnlyFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, OwnerOnly);
+    if (fd < 0) {
+        return false;
+    }
+    // A file of another owner cannot be changed; it is then used as it is.
+    static_cast<void>(::fchmod(fd, OwnerOnly));
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        static_cast<void>(::chmod((name + suffix).constData(), OwnerOnly));
+    }
+    return true;
+}
+
+bool bindText(sqlite3_stmt* statement, int index, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    return sqlite3_bind_text64(statement, index, utf8.constData(),
+                               static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool bindOptionalText(sqlite3_stmt* statement, int index, const std::optional<QString>& value)
+{
+    if (!value) {
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    }
+    return bindText(statement, index, *value);
+}
+
+bool bindId(sqlite3_stmt* statement, int index, qint64 id)
+{
+    return sqlite3_bind_int64(statement, index, id) == SQLITE_OK;
+}
+
+QByteArray columnBytes(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QByteArray(text, sqlite3_column_bytes(statement, column));
+}
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+std::optional<QString> columnOptionalText(sqlite3_stmt* statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return columnText(statement, column);
+}
+
+// Runs a statement that returns no rows.
+bool execute(sqlite3_stmt* statement)
+{
+    const Use use(statement);
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+QString likePattern(QStringView typed)
+{
+    return u"%"_s + searchTerm(typed) + u"%"_s;
+}
+
+} // namespace
+
+struct HistoryDatabase::Connection {
+    std::unique_ptr<sqlite3, ConnectionCloser> db;
+
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+    Statement insertRow;
+    Statement updateRow;
+    Statement deleteRow;
+    Statement newestTwo;
+    Statement trimOldest;
+    Statement countRows;
+
+    Statement allIds;
+    Statement matchingIds;
+    Statement allRows;
+    Statement matchingRows;
+    Statement oneRow;
+
+    // The number of rows, kept up to date from each write's change count so that trimming never
+    // has to count; none until it is first needed and after a failure left it uncertain.
+    std::optional<qint64> rowCount;
+    bool usable = false;
+
+    bool open(const QString& path, Access access);
+    bool run(const char* sql) const;
+    Statement prepare(const char* sql) const;
+    qint64 changes() const { return sqlite3_changes64(db.get()); }
+
+    bool runStatement(const HistoryStatement& statement);
+    bool removeRepeatedRow();
+    bool trim(int historyLimit);
+    std::optional<qint64> knownRowCount();
+
+    std::vector<qint64> ids(sqlite3_stmt* query);
+    std::vector<HistoryEntry> entries(sqlite3_stmt* query);
+};
+
+bool HistoryDatabase::Connection::run(const char* sql) const
+{
+    return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+Statement HistoryDatabase::Connection::prepare(const char* sql) const
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    return Statement(statement);
+}
+
+bool HistoryDatabase::Connection::open(const QString& path, Access access)
+{
+    if (access == Access::Write && !prepareOwnerOnlyFile(path)) {
+        return false;
+    }
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                      (access == Access::Write ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (opened != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+
+    if (access == Access::Write) {
+        // Table names are compared in lower case; reading the schema also tells whether the
+        // file is a database at all.
+        bool hasTable = false;
+        {
+            const Statement findTable = prepare("SELECT count(*) FROM sqlite_master WHERE "
+                                                "type = 'table' AND lower(name) = 'history'");
+            if (!findTable || sqlite3_step(findTable.get()) != SQLITE_ROW) {
+                return false;
+            }
+            hasTable = sqlite3_column_int64(findTable.get(), 0) > 0;
+        }
+        if (!hasTable && !run(CreateTable)) {
+            return false;
+        }
+        // Readers then never wait for the writer. Without WAL (a file system that cannot share
+        // memory) the database still works, so a refusal is not an error.
+        run("PRAGMA journal_mode = WAL");
+        // With WAL this keeps the database consistent after a crash; only a power loss may
+        // cost the last few commits.
+        run("PRAGMA synchronous = NORMAL");
+
+        begin = prepare("BEGIN IMMEDIATE");
+        commit = prepare("COMMIT");
+        rollback = prepare("ROLLBACK");
+        insertRow = prepare("INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5)");
+        updateRow = prepare("UPDATE History SET Bufer = ?1, Length = ?2, LowerText = ?3 "
+                            "WHERE id = ?4");
+        deleteRow = prepare("DELETE FROM History WHERE id = ?1");
+        newestTwo = prepare("SELECT id, Bufer FROM History ORDER BY id DESC LIMIT 2");
+        // Deletes the ?1 oldest rows: those below the id that is ?1 rows from the oldest.
+        trimOldest = prepare("DELETE FROM History WHERE id < "
+                             "(SELECT id FROM History ORDER BY id LIMIT 1 OFFSET ?1)");
+        countRows = prepare("SELECT count(*) FROM History");
+        if (!begin || !commit || !rollback || !insertRow || !updateRow || !deleteRow ||
+            !newestTwo || !trimOldest || !countRows) {
+            return false;
+        }
+    } else {
+        run("PRAGMA query_only = 1");
+    }
+
+    allIds = prepare("SELECT id FROM History ORDER BY id");
+    matchingIds = prepare("SELECT id FROM History WHERE LowerText LIKE ?1 ORDER BY id");
+    allRows = prepare("SELECT id, Date, Bufer, TypeBufer, Length FROM History ORDER BY id");
+    matchingRows = prepare("SELECT id, Date, Bufer, TypeBufer, Length FROM History "
+                           "WHERE LowerText LIKE ?1 ORDER BY id");
+    oneRow = prepare("SELECT id, Date, Bufer, TypeBufer, Length FROM History WHERE id = ?1");
+    return allIds && matchingIds && allRows && matchingRows && oneRow;
+}
+
+bool HistoryDatabase::Connection::runStatement(const HistoryStatement& statement)
+{
+    return std::visit(
+        [this](const auto& values) {
+            using Kind = std::decay_t<decltype(values)>;
+            if constexpr (std::is_same_v<Kind, NewRow>) {
+                sqlite3_stmt* insert = insertRow.get();
+                const Use use(insert);
+                if (!bindText(insert, 1, values.date) || !bindText(insert, 2, values.bufer) ||
+                    !bindText(insert, 3, values.typeBufer) ||
+                    !bindOptionalText(insert, 4, values.length) ||
+                    !bindText(insert, 5, values.lowerText) || sqlite3_step(insert) != SQLITE_DONE) {
+                    return false;
+                }
+                if (rowCount) {
+                    *rowCount += changes();
+                }
+                return true;
+            } else if constexpr (std::is_same_v<Kind, EditedRow>) {
+                sqlite3_stmt* update = updateRow.get();
+                const Use use(update);
+                return bindText(update, 1, values.bufer) && bindText(update, 2, values.length) &&
+                       bindText(update, 3, values.lowerText) && bindId(update, 4, values.id) &&
+                       sqlite3_step(update) == SQLITE_DONE;
+            } else {
+                sqlite3_stmt* remove = deleteRow.get();
+                const Use use(remove);
+                if (!bindId(remove, 1, values.id) || sqlite3_step(remove) != SQLITE_DONE) {
+                    return false;
+                }
+                if (rowCount) {
+                    *rowCount -= changes();
+                }
+                return true;
+            }
+        },
+        statement);
+}
+
+bool HistoryDatabase::Connection::removeRepeatedRow()
+{
+    qint64 olderId = 0;
+    {
+        sqlite3_stmt* query = newestTwo.get();
+        const Use use(query);
+        const int first = sqlite3_step(query);
+        if (first != SQLITE_ROW) {
+            return first == SQLITE_DONE;
+        }
+        const QByteArray newest = columnBytes(query, 1);
+        const int second = sqlite3_step(query);
+        if (second == SQLITE_DONE) {
+            return true;
+        }
+        if (second != SQLITE_ROW) {
+            return false;
+        }
+        if (columnBytes(query, 1) != newest) {
+            return true;
+        }
+        olderId = sqlite3_column_int64(query, 0);
+    }
+    sqlite3_stmt* remove = deleteRow.get();
+    const Use use(remove);
+    if (!bindId(remove, 1, olderId) || sqlite3_step(remove) != SQLITE_DONE) {
+        return false;
+    }
+    if (rowCount) {
+        *rowCount -= changes();
+    }
+    return true;
+}
+
+std::optional<qint64> HistoryDatabase::Connection::knownRowCount()
+{
+    if (!rowCount) {
+        sqlite3_stmt* query = countRows.get();
+        const Use use(query);
+        if (sqlite3_step(query) == SQLITE_ROW) {
+            rowCount = sqlite3_column_int64(query, 0);
+        }
+    }
+    return rowCount;
+}
+
+bool HistoryDatabase::Connection::trim(int historyLimit)
+{
+    if (historyLimit <= 0) {
+        return true;
+    }
+    const std::optional<qint64> count = knownRowCount();
+    if (!count) {
+        return false;
+    }
+    const qint64 excess = *count - historyLimit;
+    if (excess <= 0) {
+        return true;
+    }
+    sqlite3_stmt* remove = trimOldest.get();
+    const Use use(remove);
+    if (!bindId(remove, 1, excess) || sqlite3_step(remove) != SQLITE_DONE) {
+        return false;
+    }
+    *rowCount -= changes();
+    return true;
+}
+
+std::vector<qint64> HistoryDatabase::Connection::ids(sqlite3_stmt* query)
+{
+    std::vector<qint64> result;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query)) == SQLITE_ROW) {
+        result.push_back(sqlite3_column_int64(query, 0));
+    }
+    if (step != SQLITE_DONE) {
+        result.clear();
+    }
+    return result;
+}
+
+std::vector<HistoryEntry> HistoryDatabase::Connection::entries(sqlite3_stmt* query)
+{
+    std::vector<HistoryEntry> result;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query)) == SQLITE_ROW) {
+        result.push_back({sqlite3_column_int64(query, 0), columnText(query, 1),
+                          columnText(query, 2), columnText(query, 3),
+                          columnOptionalText(query, 4)});
+    }
+    if (step != SQLITE_DONE) {
+        result.clear();
+    }
+    return result;
+}
+
+HistoryDatabase::HistoryDatabase(const QString& path, Access access)
+    : m_connection(std::make_unique<Connection>())
+{
+    m_connection->usable = m_connection->open(path, access);
+    if (!m_connection->usable) {
+        m_connection = std::make_unique<Connection>();
+    }
+}
+
+HistoryDatabase::~HistoryDatabase() = default;
+
+bool HistoryDatabase::isUsable() const
+{
+    return m_connection->usable;
+}
+
+bool HistoryDatabase::apply(const HistoryStatement& statement, int historyLimit)
+{
+    Connection& c = *m_connection;
+    if (!c.usable || !c.begin || !execute(c.begin.get())) {
+        return false;
+    }
+    if (!c.runStatement(statement)) {
+        execute(c.rollback.get());
+        return false;
+    }
+    if (!c.removeRepeatedRow() || !c.trim(historyLimit)) {
+        c.rowCount.reset();
+    }
+    if (!execute(c.commit.get())) {
+        execute(c.rollback.get());
+        c.rowCount.reset();
+        return false;
+    }
+    return true;
+}
+
+std::vector<qint64> HistoryDatabase::rowIds()
+{
+    Connection& c = *m_connection;
+    if (!c.usable) {
+        return {};
+    }
+    const Use use(c.allIds.get());
+    return c.ids(c.allIds.get());
+}
+
+std::vector<qint64> HistoryDatabase::searchIds(QStringView typed)
+{
+    Connection& c = *m_connection;
+    if (!c.usable) {
+        return {};
+    }
+    const Use use(c.matchingIds.get());
+    if (!bindText(c.matchingIds.get(), 1, likePattern(typed))) {
+        return {};
+    }
+    return c.ids(c.matchingIds.get());
+}
+
+std::optional<HistoryEntry> HistoryDatabase::row(qint64 id)
+{
+    Connection& c = *m_connection;
+    if (!c.usable) {
+        return std::nullopt;
+    }
+    const Use use(c.oneRow.get());
+    if (!bindId(c.oneRow.get(), 1, id)) {
+        return std::nullopt;
+    }
+    std::vector<HistoryEntry> found = c.entries(c.oneRow.get());
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    return std::move(found.front());
+}
+
+std::vector<HistoryEntry> HistoryDatabase::allRows()
+{
+    Connection& c = *m_connection;
+    if (!c.usable) {
+        return {};
+    }
+    const Use use(c.allRows.get());
+    return c.entries(c.allRows.get());
+}
+
+std::vector<HistoryEntry> HistoryDatabase::search(QStringView typed)
+{
+    Connection& c = *m_connection;
+    if (!c.usable) {
+        return {};
+    }
+    const Use use(c.matchingRows.get());
+    if (!bindText(c.matchingRows.get(), 1, likePattern(typed))) {
+        return {};
+    }
+    return c.entries(c.matchingRows.get());
+}
+
+} // namespace veltrane::history

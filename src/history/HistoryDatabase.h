@@ -1,0 +1,63 @@
+#pragma once
+
+#include "history/StoredForm.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace veltrane::history {
+
+// The SQLite database "history" with its one table, History. One object is one connection and is
+// used by one thread at a time.
+//
+// The writing connection creates the file (owner-only, 0600) and the table when they are missing,
+// switches the database to WAL journal mode and runs the statements of the history worker. A
+// reading connection only queries; with WAL it reads the last committed state while the writer
+// works, without waiting for it.
+//
+// Every cost of a write is independent of the number of rows: the duplicate rule looks at the two
+// newest rows only, and trimming deletes the oldest rows beyond the limit by one bounded query.
+class HistoryDatabase {
+public:
+    enum class Access { Write, Read };
+
+    // Opens the database at `path`. A database that cannot be opened, is not a database or (for
+    // reading) has no History table is not usable: every write is skipped and every query gives
+    // an empty result.
+    explicit HistoryDatabase(const QString& path, Access access = Access::Write);
+    ~HistoryDatabase();
+
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    bool isUsable() const;
+
+    // Runs `statement`, then the duplicate rule (when the two newest rows have the same Bufer,
+    // the older one is deleted), then trims the table to its newest `historyLimit` rows (a limit
+    // of 0 or less keeps every row), all in one transaction. A step that fails ends the work:
+    // a failed statement leaves the table as it was, and a failure after it keeps the statement
+    // but skips what follows. True when the statement was stored.
+    bool apply(const HistoryStatement& statement, int historyLimit);
+
+    // The ids of all rows, ascending.
+    std::vector<qint64> rowIds();
+    // The ids of the rows whose LowerText contains the search term made of `typed` (the search
+    // box's text, see `searchTerm`), ascending.
+    std::vector<qint64> searchIds(QStringView typed);
+    // One row; none when there is no row with that id.
+    std::optional<HistoryEntry> row(qint64 id);
+    // All rows, ascending id.
+    std::vector<HistoryEntry> allRows();
+    // The rows matching `typed` as in `searchIds`, ascending id.
+    std::vector<HistoryEntry> search(QStringView typed);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+};
+
+} // namespace veltrane::history
