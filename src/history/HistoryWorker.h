@@ -71,8 +71,7 @@ public:
     // returns when they are done.
     void flush();
     // Runs what is still queued at once, closes the database and ends the thread. Afterwards
-    // nothing touches the database: submits are dropped, reads are empty. Must not be called
-    // from a slot that runs on the worker thread.
+    // nothing touches the database: submits are dropped, reads are empty.
     void close();
 
     // Queries of the committed state; see `HistoryDatabase`. Empty when a query fails.
