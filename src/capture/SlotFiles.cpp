@@ -1,0 +1,93 @@
+#include "capture/SlotFiles.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace veltrane::capture {
+namespace {
+
+constexpr QStringView LineEnd = u"\r\n";
+constexpr char16_t ByteOrderMark = 0xFEFF;
+
+// The lines of a file; a line break at the very end does not start another line.
+QStringList linesOf(QByteArrayView bytes)
+{
+    QString content = QString::fromUtf8(bytes);
+    if (content.startsWith(QChar(ByteOrderMark)))
+        content.remove(0, 1);
+    if (content.isEmpty())
+        return {};
+    QStringList lines = content.split(LineEnd.toString());
+    if (content.endsWith(LineEnd))
+        lines.removeLast();
+    return lines;
+}
+
+void appendLine(QString& out, QStringView line)
+{
+    out.append(line);
+    out.append(LineEnd);
+}
+
+} // namespace
+
+QByteArray encodeSlotRecord(const ClipSlot& slot)
+{
+    QString out;
+    appendLine(out, slot.kind);
+    appendLine(out, slot.timeLabel);
+    appendLine(out, slot.text);
+    return out.toUtf8();
+}
+
+ClipSlot decodeSlotRecord(QByteArrayView bytes)
+{
+    ClipSlot slot;
+    const QStringList lines = linesOf(bytes);
+    if (!lines.isEmpty() && (lines[0] == KindText || lines[0] == KindFileList))
+        slot.kind = lines[0];
+    if (lines.size() > 1)
+        slot.timeLabel = lines[1];
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (slot.text.isEmpty()) {
+            slot.text = lines[i];
+        } else {
+            slot.text.append(LineEnd);
+            slot.text.append(lines[i]);
+        }
+    }
+    return slot;
+}
+
+QByteArray encodeSlotList(const QStringList& files)
+{
+    QString out;
+    for (const QString& path : files)
+        appendLine(out, path);
+    return out.toUtf8();
+}
+
+QStringList decodeSlotList(QByteArrayView bytes)
+{
+    QStringList files = linesOf(bytes);
+    files.removeAll(QString());
+    return files;
+}
+
+QByteArray encodeIdFile(int usedCount)
+{
+    return QByteArray::number(usedCount) + "\r\n";
+}
+
+int decodeIdFile(QByteArrayView bytes)
+{
+    const QStringList lines = linesOf(bytes);
+    if (lines.isEmpty())
+        return 0;
+    bool ok = false;
+    const qlonglong value = lines[0].trimmed().toLongLong(&ok);
+    return ok ? static_cast<int>(std::clamp<qlonglong>(value, 0, SlotCount)) : 0;
+}
+
+} // namespace veltrane::capture

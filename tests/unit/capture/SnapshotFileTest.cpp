@@ -1,0 +1,295 @@
+#include "capture/SnapshotFile.h"
+
+#include "TestSupport.h"
+#include "platform/fake/FakeClipboard.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::capture;
+using namespace veltrane::capture::test;
+using veltrane::platform::ClipboardFormat;
+using veltrane::platform::fake::FakeClipboard;
+namespace format = veltrane::platform::format;
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<unsigned char> values)
+{
+    QByteArray out;
+    for (const unsigned char v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+QByteArray le32(std::uint32_t value)
+{
+    return bytesOf({static_cast<unsigned char>(value & 0xFF),
+                    static_cast<unsigned char>((value >> 8) & 0xFF),
+                    static_cast<unsigned char>((value >> 16) & 0xFF),
+                    static_cast<unsigned char>(value >> 24)});
+}
+
+QByteArray record(std::uint32_t id, const QByteArray& bytes)
+{
+    return le32(id) + le32(static_cast<std::uint32_t>(bytes.size())) + bytes;
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return static_cast<int>(info.st_mode & 07777);
+}
+
+// A device that can only be read front to back, like a pipe, and hands out at most a few bytes
+// per read.
+class StreamDevice final : public QIODevice {
+public:
+    explicit StreamDevice(QByteArray data) : m_data(std::move(data)) {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return m_data.size() - m_offset + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* into, qint64 max) override
+    {
+        const qint64 count = std::min({max, qint64{3}, m_data.size() - m_offset});
+        std::copy_n(m_data.constData() + m_offset, count, into);
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_offset = 0;
+};
+
+// A file in memory that remembers the largest read it was asked for.
+class RecordingBuffer final : public QBuffer {
+public:
+    qint64 largestRead = 0;
+
+protected:
+    qint64 readData(char* into, qint64 max) override
+    {
+        largestRead = std::max(largestRead, max);
+        return QBuffer::readData(into, max);
+    }
+};
+
+class SnapshotFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name = u"cp.0"_s) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    FakeClipboard clipboard;
+};
+
+TEST_F(SnapshotFileTest, UnicodeTextOfTwoLettersIsTheEighteenByteFile)
+{
+    clipboard.setText(u"ab"_s);
+    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+
+    const QByteArray expected = bytesOf({0x01, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x06, 0x00,
+                                         0x00, 0x00, 0x61, 0x00, 0x62, 0x00, 0x00, 0x00});
+    EXPECT_EQ(contentOf(path()), expected);
+    EXPECT_EQ(parseSnapshot(expected), (SnapshotRecords{textFormat(u"ab"_s)}));
+    EXPECT_EQ(serializeSnapshot({textFormat(u"ab"_s)}), expected);
+}
+
+TEST_F(SnapshotFileTest, SaveKeepsEveryFormatInOrderByteForByteInAPrivateFile)
+{
+    const SnapshotRecords formats{richFormat(QByteArray("<b>x</b>\0\xff\x01", 11)),
+                                  textFormat(u"x"_s), fileListFormat({u"/tmp/a"_s})};
+    clipboard.setContentFromOtherProgram(formats);
+
+    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    EXPECT_EQ(contentOf(path()), serializeSnapshot(formats));
+    EXPECT_EQ(modeOf(path()), 0600);
+    EXPECT_EQ(namesIn(dir.path()), QStringList{u"cp.0"_s});
+}
+
+TEST_F(SnapshotFileTest, FormatsThatReadAsNothingAreLeftOut)
+{
+    clipboard.setContentFromOtherProgram({richFormat("image"), textFormat(u"kept"_s)});
+    clipboard.setUnreadable(RichFormat);
+    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    EXPECT_EQ(parseSnapshot(contentOf(path())), (SnapshotRecords{textFormat(u"kept"_s)}));
+}
+
+TEST_F(SnapshotFileTest, OnlyUnreadableFormatsGiveAnEmptySnapshotThatRestoresNothing)
+{
+    clipboard.setContentFromOtherProgram({richFormat("bitmap handle")});
+    clipboard.setUnreadable(RichFormat);
+    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    EXPECT_EQ(contentOf(path()), le32(0));
+
+    clipboard.clear();
+    SignalCounter changes(&clipboard, &FakeClipboard::changed);
+    EXPECT_FALSE(loadClipboardFromFile(clipboard, path()));
+    EXPECT_TRUE(clipboard.content().isEmpty());
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(SnapshotFileTest, SaveLeavesTheOldFileWhenTheClipboardGivesNothingToStore)
+{
+    struct Case {
+        const char* name;
+        bool openFails;
+        bool secret;
+        SnapshotRecords content;
+    };
+    const Case cases[] = {
+        {"busy clipboard", true, false, {textFormat(u"new"_s)}},
+        {"no formats", false, false, {}},
+        {"secret content", false, true, {textFormat(u"password"_s)}},
+    };
+    const QByteArray old = serializeSnapshot({textFormat(u"old"_s)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeRaw(path(), old));
+        clipboard.setOpenFails(false);
+        clipboard.setContentFromOtherProgram(c.content, c.secret);
+        clipboard.setOpenFails(c.openFails);
+
+        EXPECT_FALSE(saveClipboardToFile(clipboard, path()));
+        EXPECT_EQ(contentOf(path()), old);
+        EXPECT_EQ(namesIn(dir.path()), QStringList{u"cp.0"_s});
+    }
+}
+
+TEST_F(SnapshotFileTest, SecretContentNeverCreatesAFile)
+{
+    clipboard.setContentFromOtherProgram({textFormat(u"hunter2"_s)}, true);
+    EXPECT_FALSE(saveClipboardToFile(clipboard, path()));
+    EXPECT_TRUE(namesIn(dir.path()).isEmpty());
+}
+
+TEST_F(SnapshotFileTest, LoadPutsEveryRecordOnTheClipboardInOneWrite)
+{
+    const SnapshotRecords formats{textFormat(u"line\r\nnext"_s),
+                                  richFormat(QByteArray(3, '\0')),
+                                  {format::Text8, "line\r\nnext"}};
+    ASSERT_TRUE(writeRaw(path(), serializeSnapshot(formats)));
+    clipboard.clear();
+    SignalCounter changes(&clipboard, &FakeClipboard::changed);
+
+    ASSERT_TRUE(loadClipboardFromFile(clipboard, path()));
+    EXPECT_EQ(clipboard.content(), formats);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(SnapshotFileTest, LoadRestoresNothingFromAFileWithoutRecords)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt},
+        {"zero-length file", QByteArray()},
+        {"count 0", le32(0)},
+        {"negative count", le32(0xFFFFFFFF) + record(13, "x")},
+        {"count cut short", QByteArray("\x01\x00", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (c.file) {
+            ASSERT_TRUE(writeRaw(path(), *c.file));
+        }
+        clipboard.clear();
+        SignalCounter changes(&clipboard, &FakeClipboard::changed);
+
+        EXPECT_FALSE(loadClipboardFromFile(clipboard, path()));
+        EXPECT_TRUE(clipboard.content().isEmpty());
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+TEST_F(SnapshotFileTest, LoadDoesNothingWhileTheClipboardCannotBeOpened)
+{
+    ASSERT_TRUE(writeRaw(path(), serializeSnapshot({textFormat(u"a"_s)})));
+    clipboard.setContentFromOtherProgram({textFormat(u"theirs"_s)});
+    clipboard.setOpenFails(true);
+    EXPECT_FALSE(loadClipboardFromFile(clipboard, path()));
+    EXPECT_EQ(clipboard.content(), (SnapshotRecords{textFormat(u"theirs"_s)}));
+}
+
+// Damaged or hostile files give the complete records before the damage, from memory, from a
+// file and from a stream alike.
+TEST_F(SnapshotFileTest, DamagedFilesGiveTheCompleteRecordsBeforeTheDamage)
+{
+    const QByteArray a = record(13, "a\0\0\0"_ba);
+    const QByteArray b = record(0xC001, "bb");
+    const ClipboardFormat ra{13, "a\0\0\0"_ba};
+    const ClipboardFormat rb{0xC001, "bb"};
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        SnapshotRecords expected;
+    };
+    const Case cases[] = {
+        {"exact", le32(2) + a + b, {ra, rb}},
+        {"bytes after the last record are ignored", le32(1) + a + b, {ra}},
+        {"count larger than the records", le32(5) + a + b, {ra, rb}},
+        {"largest count", le32(0x7FFFFFFF) + a, {ra}},
+        {"negative count", le32(0x80000000) + a, {}},
+        {"header cut short", le32(2) + a + le32(13), {ra}},
+        {"data cut short", le32(2) + a + le32(13) + le32(10) + "abc", {ra}},
+        {"size beyond the file", le32(2) + a + le32(13) + le32(0xFFFFFFFF) + "abcd", {ra}},
+        {"empty block", le32(1) + record(7, {}), {{7, {}}}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseSnapshot(c.bytes), c.expected);
+
+        RecordingBuffer file;
+        file.setData(c.bytes);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        EXPECT_EQ(readSnapshot(file), c.expected);
+        EXPECT_LE(file.largestRead, std::max<qint64>(c.bytes.size(), 8));
+
+        StreamDevice stream(c.bytes);
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        EXPECT_EQ(readSnapshot(stream), c.expected);
+
+        ASSERT_TRUE(writeRaw(path(), c.bytes));
+        clipboard.clear();
+        EXPECT_EQ(loadClipboardFromFile(clipboard, path()), !c.expected.isEmpty());
+        EXPECT_EQ(clipboard.content(), c.expected);
+    }
+}
+
+TEST_F(SnapshotFileTest, HundredMegabyteContentSurvivesSaveAndLoad)
+{
+    QByteArray big(100 * 1024 * 1024, 'x');
+    big[0] = '\0';
+    big[big.size() / 2] = '\x7f';
+    big[big.size() - 1] = '\xff';
+    const SnapshotRecords formats{richFormat(big), textFormat(u"small"_s)};
+    clipboard.setContentFromOtherProgram(formats);
+    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    EXPECT_EQ(QFile(path()).size(), 4 + 8 + big.size() + 8 + 12);
+
+    clipboard.clear();
+    ASSERT_TRUE(loadClipboardFromFile(clipboard, path()));
+    EXPECT_TRUE(clipboard.content() == formats);
+}
+
+} // namespace
