@@ -1,0 +1,143 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "capture/SlotFiles.h"
+#include "capture/SlotTable.h"
+#include "capture/SnapshotFile.h"
+#include "platform/fake/FakeClipboard.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace veltrane::capture::test {
+
+using namespace Qt::StringLiterals;
+
+// Test entries are named; a name starting with "F" stands for a file list, any other for a text.
+// The clipboard content of an entry carries a format of our own holding the name, so a snapshot
+// file shows whose it is.
+inline bool isFileListName(const QString& name)
+{
+    return name.startsWith(u'F');
+}
+
+inline QStringList pathsOf(const QString& name)
+{
+    return {u"/data/"_s + name + u"/one"_s, u"/data/"_s + name + u"/two two"_s};
+}
+
+inline ClipSlot entrySlot(const QString& name)
+{
+    ClipSlot slot;
+    if (isFileListName(name)) {
+        slot.kind = KindFileList.toString();
+        slot.files = pathsOf(name);
+    } else {
+        slot.kind = KindText.toString();
+        slot.text = name;
+    }
+    return slot;
+}
+
+inline SnapshotRecords entryFormats(const QString& name)
+{
+    const platform::ClipboardFormat main =
+        isFileListName(name) ? fileListFormat(pathsOf(name)) : textFormat(name);
+    return {main, richFormat(name.toUtf8())};
+}
+
+// The name whose marker the snapshot holds, or nothing.
+inline std::optional<QString> markerOf(const QString& snapshotPath)
+{
+    for (const platform::ClipboardFormat& record : parseSnapshot(contentOf(snapshotPath))) {
+        if (record.id == RichFormat)
+            return QString::fromUtf8(record.bytes);
+    }
+    return std::nullopt;
+}
+
+// Slot `n` of the table holds the entry `name`, and so do its three files.
+inline ::testing::AssertionResult holdsEntry(const SlotTable& table, int n, const QString& name)
+{
+    const ClipSlot expected = entrySlot(name);
+    const ClipSlot& slot = table.record(n);
+    auto fail = [&](const char* what) {
+        return ::testing::AssertionFailure()
+               << "slot " << n << " should hold " << name.toStdString() << ": " << what;
+    };
+    if (slot.kind != expected.kind || (slot.kind == KindText && slot.text != expected.text) ||
+        (slot.kind == KindFileList && slot.files != expected.files))
+        return fail("the record differs");
+    const ClipSlot stored = decodeSlotRecord(contentOf(table.recordPath(n)));
+    if (stored.kind != slot.kind || stored.text != slot.text || stored.timeLabel != slot.timeLabel)
+        return fail("the record file differs");
+    if (markerOf(table.snapshotPath(n)) != name)
+        return fail("the snapshot belongs to another entry");
+    const bool hasList = QFile::exists(table.listPath(n));
+    if (hasList != isFileListName(name) ||
+        (hasList && decodeSlotList(contentOf(table.listPath(n))) != expected.files))
+        return fail("the list file differs");
+    return ::testing::AssertionSuccess();
+}
+
+// The table holds exactly these entries as slots 1.., with their files, and no slot file is left
+// beyond them.
+inline ::testing::AssertionResult slotsAre(const SlotTable& table, const QStringList& names)
+{
+    if (table.usedCount() != names.size())
+        return ::testing::AssertionFailure()
+               << "used count " << table.usedCount() << " instead of " << names.size();
+    for (int n = 1; n <= names.size(); ++n) {
+        if (auto result = holdsEntry(table, n, names[n - 1]); !result)
+            return result;
+    }
+    for (int n = static_cast<int>(names.size()) + 1; n <= SlotTable::SpareEntry; ++n) {
+        if (n == SlotTable::ScratchEntry)
+            continue;
+        if (!table.record(n).kind.isEmpty())
+            return ::testing::AssertionFailure() << "record " << n << " is not empty";
+        for (const QString& path : {table.snapshotPath(n), table.recordPath(n), table.listPath(n)})
+            if (QFile::exists(path))
+                return ::testing::AssertionFailure() << path.toStdString() << " is left over";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A data folder with its slot table and a clipboard, as the capture uses them.
+struct SlotWorld {
+    explicit SlotWorld(SlotFileOps* files = nullptr)
+        : table(
+              dir.path(), editor, [this] { return now; }, files)
+    {}
+
+    // What a capture does with a new content of another program: it becomes the current entry,
+    // its record files are written and SaveClipboard runs on a view of the clipboard.
+    bool add(const QString& name)
+    {
+        clipboard.setContentFromOtherProgram(entryFormats(name));
+        table.record(SlotTable::CurrentEntry) = entrySlot(name);
+        table.writeRecordFiles(SlotTable::CurrentEntry);
+        const auto view = clipboard.open();
+        return table.saveClipboard(view.get());
+    }
+
+    void addAll(const QStringList& names)
+    {
+        for (const QString& name : names)
+            add(name);
+    }
+
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    EditorLink editor;
+    QDateTime now{QDate(2024, 5, 6), QTime(14, 30)};
+    SlotTable table;
+    platform::fake::FakeClipboard clipboard;
+};
+
+} // namespace veltrane::capture::test
