@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+
+namespace veltrane::app {
+struct AppState;
+}
+
+namespace veltrane::platform {
+class Clipboard;
+class ClipboardView;
+} // namespace veltrane::platform
+
+namespace veltrane::capture {
+
+class SlotTable;
+
+// Where the history rows of a capture go.
+class HistorySink {
+public:
+    virtual ~HistorySink() = default;
+    // The clipboard text of a capture; never empty.
+    virtual void addText(const QString& text, const QDateTime& when) = 0;
+    // The file list of a capture, paths in clipboard order; never empty.
+    virtual void addFiles(const QStringList& paths, const QDateTime& when) = 0;
+};
+
+// Visibility of the main window's toolbar buttons that follow the clipboard.
+struct ToolbarState {
+    bool clearVisible = false; // "Clear clipboard"
+    bool showVisible = false;  // "Show clipboard"
+    bool addVisible = false;   // "Add the current clipboard"
+
+    friend bool operator==(const ToolbarState&, const ToolbarState&) = default;
+};
+
+// What the notification popup shows of a new clipboard content. Never filled from secret content.
+struct PopupContent {
+    bool hasText = false;
+    QString text;
+    bool hasFiles = false;
+    QStringList files;
+};
+
+struct CaptureTimings {
+    // Wait after a change before handling it, when the capture delay option is on.
+    std::chrono::milliseconds captureDelay{500};
+    // The first capture after start.
+    std::chrono::milliseconds firstCapture{1000};
+};
+
+// Reacts to clipboard changes: refreshes the popup, captures the new content into the history and
+// the slot table, and keeps the toolbar state. Also restores slots without capturing them again.
+//
+// A change is handled in a round. With the capture delay on, a round starts when its single-shot
+// timer runs out; changes during the wait join that round. Changes that arrive while a round is
+// being handled lead to exactly one more round. Changes announced by our own restore are marked:
+// a round made only of them refreshes the popup and the toolbar but never captures.
+class CapturePipeline : public QObject {
+    Q_OBJECT
+public:
+    CapturePipeline(platform::Clipboard& clipboard, SlotTable& table, app::AppState& state,
+                    HistorySink& history, CaptureTimings timings = {}, QObject* parent = nullptr);
+    ~CapturePipeline() override;
+
+    // Arms the one capture that follows the start.
+    void start();
+
+    // One capture of the current clipboard, whatever the tracking state (the first capture, the
+    // "Add the current clipboard" command). Returns whether a slot was added.
+    bool timer1Timer();
+
+    // Puts slot `n` (1..12) back on the clipboard from its snapshot. The changes this causes reach
+    // the popup but never the capture; a change by another program afterwards is captured as
+    // usual. The user's tracking switch is left as it is.
+    void restore(int n);
+
+    const ToolbarState& toolbar() const { return m_toolbar; }
+    // For the main window's own commands (tracking switch, clearing the clipboard).
+    void setToolbar(const ToolbarState& state);
+
+    const QTimer& captureDelayTimer() const { return m_delay; }
+    const QTimer& firstCaptureTimer() const { return m_first; }
+    // A round is waiting for the capture delay to run out.
+    bool isWaiting() const { return m_waiting; }
+
+public Q_SLOTS:
+    // The clipboard-change listener.
+    void onClipboardChanged();
+    // The capture delay ran out: handle the waiting round.
+    void onCaptureDelayElapsed();
+    // The first capture after start is due.
+    void onFirstCaptureDue();
+
+Q_SIGNALS:
+    // A clipboard change is being handled: a popup that is still visible stays another while.
+    void changeNoticed();
+    // Show the notification popup with this content (the popup option is on).
+    void popupRequested(const veltrane::capture::PopupContent& content);
+    // A change was handled: the main window applies its language and repaints the slot buttons.
+    void changeHandled();
+    void toolbarChanged();
+
+private:
+    void noteChange(bool foreign);
+    void runRounds();
+    void handleRound(bool foreign);
+    void finishWaitingRound();
+    bool capture(platform::ClipboardView& view);
+    void showToolbarAfterChange(platform::ClipboardView* view);
+
+    platform::Clipboard& m_clipboard;
+    SlotTable& m_table;
+    app::AppState& m_state;
+    HistorySink& m_history;
+    QTimer m_delay;
+    QTimer m_first;
+    ToolbarState m_toolbar;
+
+    // A round is waiting for the delay; whether a change of another program is in it.
+    bool m_waiting = false;
+    bool m_roundForeign = false;
+    // A round is being handled; whether changes arrived meanwhile, and from whom.
+    bool m_handling = false;
+    bool m_again = false;
+    bool m_againForeign = false;
+    // Our own writes are under way; whether they announced a change.
+    int m_ownWrites = 0;
+    bool m_ownChangeSeen = false;
+};
+
+} // namespace veltrane::capture
