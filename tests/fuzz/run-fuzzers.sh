@@ -22,16 +22,23 @@ trap 'rm -rf "$work"' EXIT INT TERM
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 
-mkdir -p "$work/IniFileFuzz" "$work/OptionsFileFuzz"
+mkdir -p "$work/IniFileFuzz" "$work/OptionsFileFuzz" "$work/SnapshotFileFuzz" \
+    "$work/SlotFileFuzz"
 printf '[Main]\r\nKey=Value\r\nPath=C:\\Temp\\a,b\r\n\r\n[Other]\r\nn=-12\r\n' \
     >"$work/IniFileFuzz/crlf.ini"
 printf '; comment\nkey=orphan\n[ Spaced ]\n  a = b = c  \n[broken\n[SPACED]\nA=dup\n' \
     >"$work/IniFileFuzz/lf.ini"
 printf '1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n' >"$work/OptionsFileFuzz/nine"
 printf ' -2147483648\n+7 \n99999999999\n' >"$work/OptionsFileFuzz/edges"
+printf '\001\000\000\000\015\000\000\000\006\000\000\000a\000b\000\000\000' \
+    >"$work/SnapshotFileFuzz/text"
+printf '\003\000\000\000\017\000\000\000\000\000\000\000\001\300\000\000\377\377\377\377xy' \
+    >"$work/SnapshotFileFuzz/hostile"
+printf 'CF_TEXT\r\n(09:05) \r\n\r\nfirst\r\n\r\nlast\r\n\r\n' >"$work/SlotFileFuzz/record"
+printf '/home/u/a b\r\n\r\n/tmp/\320\264\r\n12\r\n' >"$work/SlotFileFuzz/list"
 
 status=0
-for target in IniFileFuzz OptionsFileFuzz; do
+for target in IniFileFuzz OptionsFileFuzz SnapshotFileFuzz SlotFileFuzz; do
     binary="$build_dir/tests/fuzz/$target"
     if [ ! -x "$binary" ]; then
         echo "$target: not found at $binary" >&2
