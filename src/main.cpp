@@ -1,6 +1,7 @@
 // The one program file: the clipboard manager and its helper processes, chosen by the first
 // argument.
 
+#include "ClipboardManager.h"
 #include "app/Restart.h"
 #include "app/Session.h"
 #include "app/StartMode.h"
@@ -42,6 +43,8 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
     session.start();
+    veltrane::ClipboardManager manager(*platform, session);
+    manager.start();
     const int exitCode = QApplication::exec();
     session.saveOptions();
     return exitCode;

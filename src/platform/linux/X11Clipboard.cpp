@@ -38,11 +38,20 @@ public:
         }
     }
 
-    QList<FormatId> formats() override { return m_ids; }
+    QList<FormatId> formats() override
+    {
+        if (!m_textChecked) {
+            m_textChecked = true;
+            if (m_ids.contains(format::FileList) && m_ids.contains(format::UnicodeText) &&
+                textRendersFileList())
+                m_ids.removeOne(format::UnicodeText);
+        }
+        return m_ids;
+    }
 
     std::optional<QByteArray> read(FormatId id) override
     {
-        if (!m_ids.contains(id))
+        if (!formats().contains(id))
             return std::nullopt;
         if (const auto cached = m_cache.constFind(id); cached != m_cache.cend())
             return *cached;
@@ -57,13 +66,13 @@ public:
         return bytes;
     }
 
-    bool hasText() override { return m_ids.contains(format::UnicodeText); }
-    bool hasFileList() override { return m_ids.contains(format::FileList); }
+    bool hasText() override { return formats().contains(format::UnicodeText); }
+    bool hasFileList() override { return formats().contains(format::FileList); }
 
     QString text() override
     {
         if (!m_text)
-            m_text = hasText() ? m_data.text() : QString();
+            m_text = m_ids.contains(format::UnicodeText) ? m_data.text() : QString();
         return *m_text;
     }
 
@@ -83,6 +92,28 @@ public:
     }
 
 private:
+    // Programs that copy files on Linux also offer the same list as text, one URL or path a line.
+    // That text is no content of its own: the entry is the file list alone.
+    bool textRendersFileList()
+    {
+        QStringList lines = text().split(u'\n', Qt::SkipEmptyParts);
+        for (QString& line : lines) {
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+        }
+        const QStringList files = fileList();
+        QStringList urls;
+        for (const QString& file : files)
+            urls.append(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+        const QStringList decodedUrls = [&] {
+            QStringList out;
+            for (const QString& file : files)
+                out.append(QUrl::fromLocalFile(file).toString());
+            return out;
+        }();
+        return lines == files || lines == urls || lines == decodedUrls;
+    }
+
     QByteArray fetch(const QString& type)
     {
         if (const auto cached = m_raw.constFind(type); cached != m_raw.cend())
@@ -100,6 +131,7 @@ private:
     QHash<QString, QByteArray> m_raw;
     std::optional<QString> m_text;
     std::optional<QStringList> m_files;
+    bool m_textChecked = false;
 };
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "capture/CapturePipeline.h"
+#include "capture/SlotTable.h"
+
+#include <memory>
+
+namespace veltrane::app {
+class Session;
+}
+namespace veltrane::history {
+class HistoryWorker;
+}
+namespace veltrane::platform {
+struct Platform;
+}
+
+namespace veltrane {
+
+// The clipboard manager of a normal start, below its windows: the slots and their files, the
+// capture of every clipboard change, the history database, and the duty of keeping the desktop's
+// clipboard alive when its owner vanishes.
+class ClipboardManager final : public capture::HistorySink {
+public:
+    // Loads the slots and opens the history; the session has found the data folder.
+    ClipboardManager(platform::Platform& platform, app::Session& session);
+    ~ClipboardManager() override;
+    ClipboardManager(const ClipboardManager&) = delete;
+    ClipboardManager& operator=(const ClipboardManager&) = delete;
+
+    // Starts listening; the first capture follows a second later.
+    void start();
+
+    capture::SlotTable& slots() { return m_slots; }
+    capture::CapturePipeline& capture() { return *m_capture; }
+
+    void addText(const QString& text, const QDateTime& when) override;
+    void addFiles(const QStringList& paths, const QDateTime& when) override;
+
+private:
+    // The owner of the clipboard ended without handing it over: the newest slot comes back.
+    void bringBackNewestSlot();
+
+    platform::Platform& m_platform;
+    app::Session& m_session;
+    capture::EditorLink m_editor;
+    capture::SlotTable m_slots;
+    std::unique_ptr<history::HistoryWorker> m_history;
+    std::unique_ptr<capture::CapturePipeline> m_capture;
+};
+
+} // namespace veltrane
