@@ -1,5 +1,6 @@
 #include "platform/linux/X11Clipboard.h"
 
+#include "capture/SnapshotFile.h"
 #include "harness/ClipboardOwner.h"
 #include "harness/DesktopTools.h"
 #include "harness/ProcessTree.h"
@@ -122,6 +123,28 @@ TEST_F(X11ClipboardTest, EveryFormatOfAnotherProgramComesBackByteForByte)
     EXPECT_EQ(readBack(u"image/png"_s), png);
     EXPECT_EQ(readBack(u"text/uri-list"_s), uris);
     EXPECT_EQ(readBack(u"UTF8_STRING"_s), "plain words");
+}
+
+TEST_F(X11ClipboardTest, ASnapshotRestoresEveryFormatAfterItsOwnerIsGone)
+{
+    const QByteArray rtf = "{\\rtf1 restored}";
+    QByteArray bmp("BM\0\0binary\xff\xfe", 12);
+    auto& owner =
+        offer({{u"text/plain"_s, "snapshot text"}, {u"text/rtf"_s, rtf}, {u"image/bmp"_s, bmp}});
+    ASSERT_TRUE(waitForType(u"image/bmp"_s));
+    const QString snapshot = folder.filePath(u"cp.4"_s);
+    ASSERT_TRUE(capture::saveClipboardToFile(*clipboard, snapshot));
+    owner.kill();
+    ASSERT_TRUE(waitUntil([&] { return tools.clipboardTargets().isEmpty(); }));
+
+    // A restart: the format numbers come from the table file.
+    clipboard = std::make_unique<platform::linux_backend::X11Clipboard>();
+    clipboard->formatRegistry().useTableFile(folder.filePath(u"formats"_s));
+    clipboard->clear();
+    ASSERT_TRUE(capture::loadClipboardFromFile(*clipboard, snapshot));
+    EXPECT_EQ(readBack(u"text/rtf"_s), rtf);
+    EXPECT_EQ(readBack(u"image/bmp"_s), bmp);
+    EXPECT_EQ(readBack(u"UTF8_STRING"_s), "snapshot text");
 }
 
 TEST_F(X11ClipboardTest, FileListsCarryTheCopyOrCutMarkerFileManagersRead)
