@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Veltrane and runs every test: formatting, unit, widget and end-to-end tests on a real X
-# server, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzz target for a short while.
+# Builds Veltrane and runs every test: formatting; a release build with the benchmarks; the unit
+# and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer; the history worker
+# under ThreadSanitizer; each fuzz target for a short while; and last the debug build with every
+# unit, widget and end-to-end test on a real X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,17 +12,26 @@ bash scripts/check-format.sh
 jobs=$(nproc)
 section() { printf '\n=== %s ===\n' "$*"; }
 
-section "Debug build: unit, widget and end-to-end tests"
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+section "Release build with the benchmarks"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
 
 section "AddressSanitizer and UndefinedBehaviorSanitizer: unit and widget tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
 
+section "ThreadSanitizer: the history worker"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target veltrane_history_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/history/veltrane_history_tests
+
 section "Fuzz targets"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 bash tests/fuzz/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-30}"
+
+section "Debug build: unit, widget and end-to-end tests"
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
