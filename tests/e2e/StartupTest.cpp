@@ -31,6 +31,17 @@ protected:
         return QString::fromUtf8(readFile(dirFile(programFile)).value_or("(missing)"));
     }
 
+    // The folder choice names the default data folder, which exists and is private.
+    void expectDefaultFolderInUse(ProgramProcess& instance)
+    {
+        ASSERT_TRUE(waitUntil([&] { return dirFileNamesDefaultFolder(); }))
+            << "dir file:\n"
+            << dirFileContent() << '\n'
+            << instance.describe();
+        EXPECT_TRUE(QFileInfo(defaultDataFolder()).isDir());
+        EXPECT_EQ(fileMode(defaultDataFolder()), 0700u);
+    }
+
     // A first start run until it is up and then ended: the folder choice, the data folder, the
     // autostart entry and the options are in place afterwards.
     void runFirstStart()
@@ -46,11 +57,7 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultDataFolderAndRecordsIt)
 {
     ProgramProcess& instance = start();
 
-    ASSERT_TRUE(waitUntil([&] { return dirFileNamesDefaultFolder(); })) << "dir file:\n"
-                                                                        << dirFileContent() << '\n'
-                                                                        << instance.describe();
-    EXPECT_TRUE(QFileInfo(defaultDataFolder()).isDir());
-    EXPECT_EQ(fileMode(defaultDataFolder()), 0700u);
+    ASSERT_NO_FATAL_FAILURE(expectDefaultFolderInUse(instance));
 }
 
 TEST_F(StartupTest, FirstStartWritesTheAutostartEntryWithTheQuotedProgramPath)
@@ -197,11 +204,7 @@ TEST_P(UnusableChosenFolderTest, FallsBackToTheDefaultDataFolder)
 
     ProgramProcess& instance = start();
 
-    ASSERT_TRUE(waitUntil([&] { return dirFileNamesDefaultFolder(); })) << "dir file:\n"
-                                                                        << dirFileContent() << '\n'
-                                                                        << instance.describe();
-    EXPECT_TRUE(QFileInfo(defaultDataFolder()).isDir());
-    EXPECT_EQ(fileMode(defaultDataFolder()), 0700u);
+    ASSERT_NO_FATAL_FAILURE(expectDefaultFolderInUse(instance));
     EXPECT_EQ(readFile(blocker), QByteArray("not a folder"));
 }
 
