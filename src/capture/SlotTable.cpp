@@ -296,6 +296,29 @@ void SlotTable::moveToEnd(int n)
     Q_EMIT slotsChanged();
 }
 
+void SlotTable::removeSlot(int n)
+{
+    if (n < 1 || n > m_usedCount || record(n).kind.isEmpty())
+        return;
+    int& edited = m_editor.editedSlot;
+    if (edited == n)
+        edited = -2;
+    else if (n < edited)
+        --edited;
+    deleteFiles(n);
+    record(n) = {};
+    for (int i = n; i < SlotCount; ++i) {
+        if (record(i + 1).kind.isEmpty())
+            continue;
+        assignmentRec(i, i + 1);
+        moveFiles(i + 1, i);
+        deleteFiles(i + 1);
+        record(i + 1) = {};
+    }
+    --m_usedCount;
+    Q_EMIT slotsChanged();
+}
+
 bool SlotTable::writeRecordFiles(int n)
 {
     const ClipSlot& slot = record(n);

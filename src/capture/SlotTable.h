@@ -75,6 +75,9 @@ public:
     bool saveClipboard(platform::ClipboardView* view);
     // Moves slot `n` to the newest position, its files along.
     void moveToEnd(int n);
+    // Deletes slot `n` with its files; the newer slots close the gap, files along. The "id" file
+    // is left as it is: the next load counts the slots again.
+    void removeSlot(int n);
 
     // Writes the record file of record `n` and, for a file list, its list file (removing a stale
     // list file otherwise).
