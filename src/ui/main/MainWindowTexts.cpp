@@ -1,0 +1,34 @@
+#include "ui/main/MainWindowTexts.h"
+
+namespace veltrane::ui::mainwindow {
+namespace {
+
+constexpr BilingualText TextLengthBefore{u"... length of ", u"... длина текста "};
+constexpr BilingualText TextLengthAfter{u" characters of text", u" символ(ов)"};
+constexpr BilingualText FileCountBefore{u"... only ", u"... всего "};
+constexpr BilingualText FileCountAfter{u" files", u" файла(ов)"};
+
+QString around(const BilingualText& before, qsizetype count, const BilingualText& after,
+               int language)
+{
+    return before.in(language) + QString::number(count) + after.in(language);
+}
+
+} // namespace
+
+QString trackingHint(int language, bool trackingPaused)
+{
+    return (trackingPaused ? StartTrackingHint : StopTrackingHint).in(language);
+}
+
+QString textLengthLine(int language, qsizetype count)
+{
+    return around(TextLengthBefore, count, TextLengthAfter, language);
+}
+
+QString fileCountLine(int language, qsizetype count)
+{
+    return around(FileCountBefore, count, FileCountAfter, language);
+}
+
+} // namespace veltrane::ui::mainwindow

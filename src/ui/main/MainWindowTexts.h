@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/common/Language.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace veltrane::ui::mainwindow {
+
+// Tray menu.
+inline constexpr BilingualText StartupItem{u"Startup", u"Автозагрузка"};
+inline constexpr BilingualText LanguageMenu{u"Language", u"Язык"};
+inline constexpr BilingualText OptionsItem{u"Options...", u"Настройки..."};
+inline constexpr BilingualText HistoryItem{u"History", u"История"};
+inline constexpr BilingualText AboutItem{u"About", u"О программе"};
+inline constexpr BilingualText ExitItem{u"Exit", u"Выход"};
+// The language items keep their own names in both languages.
+inline constexpr QStringView EnglishItem = u"English";
+inline constexpr QStringView RussianItem = u"Русский";
+
+// Hints of the toolbar and the pin; the hide button has none.
+inline constexpr BilingualText MenuHint{u"Main menu", u"Главное меню"};
+inline constexpr BilingualText ClearHint{u"Clear clipboard", u"Очистить буфер обмена"};
+inline constexpr BilingualText ShowClipboardHint{u"Show clipboard",
+                                                 u"Просмотреть текущий буфер обмена"};
+inline constexpr BilingualText StopTrackingHint{u"Stop tracking clipboard",
+                                                u"Остановить слежение за буфером обмена"};
+inline constexpr BilingualText StartTrackingHint{u"Start tracking clipboard",
+                                                 u"Запустить слежение за буфером обмена"};
+inline constexpr BilingualText AddHint{u"Add the current clipboard",
+                                       u"Добавить текущий буфер обмена"};
+inline constexpr BilingualText HistoryHint{u"History", u"История"};
+inline constexpr BilingualText PinHint{u"Consolidate (Ctrl+A)", u"Закрепить (Ctrl+A)"};
+
+inline constexpr BilingualText NewVersionLabel{u"New version", u"Новая версия"};
+
+// Slot buttons.
+inline constexpr BilingualText EmptySlotCaption{u"<<< Empty slot >>>", u"<<< Пустой слот >>>"};
+inline constexpr BilingualText TextKindWord{u"text", u"текст"};
+inline constexpr BilingualText FilesKindWord{u"files", u"файлы"};
+
+// The tracking button's hint: what a click would do.
+QString trackingHint(int language, bool trackingPaused);
+// "... length of N characters of text".
+QString textLengthLine(int language, qsizetype count);
+// "... only N files", for a file slot with more than three files.
+QString fileCountLine(int language, qsizetype count);
+
+} // namespace veltrane::ui::mainwindow

@@ -1,0 +1,73 @@
+#include "ui/main/MainWindowTexts.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::ui;
+namespace texts = veltrane::ui::mainwindow;
+
+namespace {
+
+TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
+{
+    struct Case {
+        const char* element;
+        BilingualText text;
+        QString english;
+        QString russian;
+    };
+    const Case cases[] = {
+        {"startup item", texts::StartupItem, u"Startup"_s, u"Автозагрузка"_s},
+        {"language submenu", texts::LanguageMenu, u"Language"_s, u"Язык"_s},
+        {"options item", texts::OptionsItem, u"Options..."_s, u"Настройки..."_s},
+        {"history item", texts::HistoryItem, u"History"_s, u"История"_s},
+        {"about item", texts::AboutItem, u"About"_s, u"О программе"_s},
+        {"exit item", texts::ExitItem, u"Exit"_s, u"Выход"_s},
+        {"menu hint", texts::MenuHint, u"Main menu"_s, u"Главное меню"_s},
+        {"clear hint", texts::ClearHint, u"Clear clipboard"_s, u"Очистить буфер обмена"_s},
+        {"show-clipboard hint", texts::ShowClipboardHint, u"Show clipboard"_s,
+         u"Просмотреть текущий буфер обмена"_s},
+        {"add hint", texts::AddHint, u"Add the current clipboard"_s,
+         u"Добавить текущий буфер обмена"_s},
+        {"history hint", texts::HistoryHint, u"History"_s, u"История"_s},
+        {"pin hint", texts::PinHint, u"Consolidate (Ctrl+A)"_s, u"Закрепить (Ctrl+A)"_s},
+        {"new-version label", texts::NewVersionLabel, u"New version"_s, u"Новая версия"_s},
+        {"empty slot", texts::EmptySlotCaption, u"<<< Empty slot >>>"_s, u"<<< Пустой слот >>>"_s},
+        {"text kind", texts::TextKindWord, u"text"_s, u"текст"_s},
+        {"files kind", texts::FilesKindWord, u"files"_s, u"файлы"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        EXPECT_EQ(c.text.in(0), c.english);
+        EXPECT_EQ(c.text.in(1), c.russian);
+    }
+    EXPECT_EQ(texts::EnglishItem, u"English"_s);
+    EXPECT_EQ(texts::RussianItem, u"Русский"_s);
+}
+
+TEST(MainWindowTexts, BuiltLinesFollowTheLanguageAndState)
+{
+    struct Case {
+        int language;
+        QString stopTracking;
+        QString startTracking;
+        QString length;
+        QString files;
+    };
+    const Case cases[] = {
+        {0, u"Stop tracking clipboard"_s, u"Start tracking clipboard"_s,
+         u"... length of 11 characters of text"_s, u"... only 4 files"_s},
+        {1, u"Остановить слежение за буфером обмена"_s, u"Запустить слежение за буфером обмена"_s,
+         u"... длина текста 11 символ(ов)"_s, u"... всего 4 файла(ов)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(texts::trackingHint(c.language, false), c.stopTracking);
+        EXPECT_EQ(texts::trackingHint(c.language, true), c.startTracking);
+        EXPECT_EQ(texts::textLengthLine(c.language, 11), c.length);
+        EXPECT_EQ(texts::fileCountLine(c.language, 4), c.files);
+    }
+    EXPECT_EQ(texts::textLengthLine(0, 1234567), u"... length of 1234567 characters of text"_s);
+}
+
+} // namespace
