@@ -15,7 +15,7 @@ class SlotTable;
 namespace veltrane::ui {
 
 // What one slot button shows: an empty slot is disabled and has no note lines, a filled one has
-// three.
+// three (a file slot without files none).
 struct SlotButtonContent {
     bool enabled = false;
     QString caption;
