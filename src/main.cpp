@@ -7,6 +7,8 @@
 #include "app/StartMode.h"
 #include "app/TerminationSignals.h"
 #include "platform/Platform.h"
+#include "ui/common/DragState.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,6 +46,9 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
     session.start();
     veltrane::ClipboardManager manager(*platform, session);
+    veltrane::ui::DragState drag;
+    veltrane::ui::MainWindow mainWindow(
+        {session.state(), session, manager.slots(), manager.capture(), *platform, drag});
     manager.start();
     const int exitCode = QApplication::exec();
     session.saveOptions();

@@ -34,11 +34,7 @@ protected:
         m_instance = &instance;
     }
 
-    QString dataFile(const QString& name) const { return defaultDataFolder() + u'/' + name; }
-    QByteArray stateFile(const QString& name) const
-    {
-        return readFile(dataFile(name)).value_or(QByteArray());
-    }
+    QByteArray stateFile(const QString& name) const { return dataFileContent(name); }
     QByteArray usedCount() const { return stateFile(u"id"_s); }
     QByteArray slotRecord(int n) const { return stateFile(u"cp.r."_s + QString::number(n)); }
 
@@ -58,24 +54,6 @@ protected:
                          row[u"LowerText"].toString()});
         }
         return rows;
-    }
-
-    // Copies a text the way a terminal program does, and waits until it is the newest slot.
-    void copyText(const QByteArray& text)
-    {
-        ASSERT_TRUE(tools().setClipboard(text).ok());
-        ASSERT_TRUE(waitUntil([&] { return newestSlotText() == text; }))
-            << "newest slot: " << newestSlotText().toStdString() << '\n'
-            << m_instance->describe().toStdString();
-    }
-
-    // The Text lines of the newest slot's record file.
-    QByteArray newestSlotText() const
-    {
-        const int used = usedCount().trimmed().toInt();
-        const QByteArray record = slotRecord(used);
-        const qsizetype textStart = record.indexOf("\r\n", record.indexOf("\r\n") + 2) + 2;
-        return textStart < 2 ? QByteArray() : record.mid(textStart).chopped(2);
     }
 
     bool historyHas(qsizetype rows) const { return history().size() == rows; }

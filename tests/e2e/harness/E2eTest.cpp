@@ -75,6 +75,32 @@ ClipboardOwner& E2eTest::offerClipboard(const ClipboardOwner::Formats& formats, 
     return *m_owners.back();
 }
 
+QString E2eTest::dataFile(const QString& name) const
+{
+    return defaultDataFolder() + u'/' + name;
+}
+
+QByteArray E2eTest::dataFileContent(const QString& name) const
+{
+    return readFile(dataFile(name)).value_or(QByteArray());
+}
+
+QByteArray E2eTest::newestSlotText() const
+{
+    const int used = dataFileContent(u"id"_s).trimmed().toInt();
+    const QByteArray record = dataFileContent(u"cp.r."_s + QString::number(used));
+    // Line 1 is the kind, line 2 the time label; the text ends with the last line break.
+    const qsizetype textStart = record.indexOf("\r\n", record.indexOf("\r\n") + 2) + 2;
+    return textStart < 2 ? QByteArray() : record.mid(textStart).chopped(2);
+}
+
+void E2eTest::copyText(const QByteArray& text)
+{
+    ASSERT_TRUE(tools().setClipboard(text).ok());
+    ASSERT_TRUE(waitUntil([&] { return newestSlotText() == text; }))
+        << "newest slot: " << newestSlotText().toStdString();
+}
+
 QString E2eTest::defaultDataFolder() const
 {
     return m_sandbox->dataHome() + u"/Quorrin Programs/Veltrane"_s;

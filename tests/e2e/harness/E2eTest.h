@@ -48,6 +48,15 @@ protected:
     // Another program takes the clipboard with these formats; it is ended with the test.
     ClipboardOwner& offerClipboard(const ClipboardOwner::Formats& formats, int exitAfterMs = -1);
 
+    // A file in the default data folder, and its content (empty when missing).
+    QString dataFile(const QString& name) const;
+    QByteArray dataFileContent(const QString& name) const;
+    // The Text lines of the newest slot's record file.
+    QByteArray newestSlotText() const;
+    // Copies a text with xclip, as a terminal program does, and waits until it is the newest
+    // slot of the running program.
+    void copyText(const QByteArray& text);
+
     // The program file in prog/.
     QString program() const { return m_sandbox->program(); }
     // `<XDG_DATA_HOME>/Quorrin Programs/Veltrane`

@@ -1,0 +1,436 @@
+#include "ui/main/MainWindow.h"
+
+#include "app/AppState.h"
+#include "app/Session.h"
+#include "capture/CapturePipeline.h"
+#include "capture/SlotTable.h"
+#include "platform/Platform.h"
+#include "ui/common/BorderlessWindow.h"
+#include "ui/common/GlowButton.h"
+#include "ui/common/PictureButton.h"
+#include "ui/common/pictures/Pictures.h"
+#include "ui/main/MainWindowTexts.h"
+#include "ui/main/Placement.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::ui {
+namespace {
+
+constexpr int LongPressMs = 2000;
+constexpr int ToolbarHeight = 32;
+
+// Grid places of the slot buttons.
+constexpr QSize SlotButtonSize{209, 56};
+QPoint slotButtonPosition(int n)
+{
+    const int column = (n - 1) % 2;
+    const int row = (n - 1) / 2;
+    return {column == 0 ? 8 : 223, 35 + 62 * row};
+}
+
+PictureSet picturesOf(Picture picture, qreal ratio)
+{
+    return {QIcon(pixmap(picture, Variant::Normal, ratio)),
+            QIcon(pixmap(picture, Variant::Hover, ratio)),
+            QIcon(pixmap(picture, Variant::Pressed, ratio))};
+}
+
+int noteWidth(const QString& line)
+{
+    static const QFontMetrics metrics(GlowButton::noteFont());
+    return metrics.horizontalAdvance(line);
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowServices services)
+    : QWidget(nullptr, BorderlessWindow::flagsFor(WindowKind::StayOnTop)), m_services(services),
+      m_frame(new BorderlessWindow(this, WindowKind::StayOnTop, services.drag,
+                                   *services.platform.desktop)),
+      m_slotButtons(&noteWidth)
+{
+    setWindowTitle(u"Veltrane v1.8"_s);
+    setFixedSize(Size);
+    m_frame->setBackground(
+        windowBackground(Size, {QColor(0x5B9EEF), ToolbarHeight}, devicePixelRatioF()));
+    m_frame->addDraggableArea(this);
+
+    buildSlotButtons();
+    buildToolbar();
+    buildTrayMenu();
+
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(LongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, &MainWindow::onLongPressDue);
+
+    const auto shortcut = [this](QKeySequence keys, auto action) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, action);
+    };
+    shortcut(Qt::Key_Escape, [this] { hideByEscape(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_A), [this] { setPinned(!m_pinned); });
+    shortcut(Qt::Key_Left, [this] { moveCursor(CursorMove::Previous); });
+    shortcut(Qt::Key_Right, [this] { moveCursor(CursorMove::Next); });
+    shortcut(Qt::Key_Up, [this] { moveCursor(CursorMove::Up); });
+    shortcut(Qt::Key_Down, [this] { moveCursor(CursorMove::Down); });
+    shortcut(Qt::Key_Space, [this] {
+        m_slotButtons.show(m_services.slots);
+        applyColours();
+    });
+    shortcut(Qt::Key_Return, [this] { actOnCursorSlot(&MainWindow::restoreSlot); });
+    shortcut(Qt::Key_Enter, [this] { actOnCursorSlot(&MainWindow::restoreSlot); });
+    shortcut(Qt::Key_Insert, [this] { actOnCursorSlot(&MainWindow::finishRightPress); });
+    shortcut(Qt::Key_Delete, [this] { actOnCursorSlot(&MainWindow::removeSlot); });
+
+    connect(&m_services.slots, &capture::SlotTable::slotsChanged, this, &MainWindow::repaintBtn);
+    connect(&m_services.capture, &capture::CapturePipeline::changeHandled, this,
+            &MainWindow::setLanguage);
+    connect(&m_services.capture, &capture::CapturePipeline::toolbarChanged, this,
+            &MainWindow::applyToolbarState);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::onFocusWindowChanged);
+
+    move(m_services.state.placement.mainWindow);
+    applyToolbarState();
+    setLanguage();
+    applyOpacity(false);
+    // Without a tray the window is the only way in: it shows at once and stays.
+    if (!m_tray) {
+        m_pinned = true;
+        showWindow();
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildSlotButtons()
+{
+    for (int n = 1; n <= capture::SlotCount; ++n) {
+        auto* button = new GlowButton(this);
+        button->setGeometry(QRect(slotButtonPosition(n), SlotButtonSize));
+        connect(button, &GlowButton::clicked, this, [this, n] { restoreSlot(n); });
+        connect(button, &GlowButton::rightPressed, this, [this, n] { startLongPress(n); });
+        connect(button, &GlowButton::rightReleased, this, [this, n] { finishRightPress(n); });
+        connect(button, &GlowButton::middleReleased, this, [this, n] { removeSlot(n); });
+        m_buttons.at(static_cast<std::size_t>(n - 1)) = button;
+    }
+}
+
+void MainWindow::buildToolbar()
+{
+    const qreal ratio = devicePixelRatioF();
+    const auto place = [this, ratio](Picture picture, int x, auto action) {
+        auto* button = new PictureButton(m_services.drag, this);
+        button->setPictures(picturesOf(picture, ratio));
+        button->setGeometry(x, 0, 32, 32);
+        connect(button, &PictureButton::clicked, this, action);
+        return button;
+    };
+    for (const int x : {60, 98, 174}) {
+        auto* empty = new QLabel(this);
+        empty->setPixmap(pixmap(Picture::EmptyPlace, Variant::Normal, ratio));
+        empty->setGeometry(x, 0, 32, 32);
+        m_frame->addDraggableArea(empty);
+    }
+    m_menuButton =
+        place(Picture::MenuButton, 8, [this] { m_menu->popup(mapToGlobal(m_menuButton->pos())); });
+    m_clear = place(Picture::ClearButton, 60, [this] {
+        m_services.platform.clipboard->clear();
+        m_services.capture.setToolbar({});
+    });
+    m_showClipboard =
+        place(Picture::ShowClipboardButton, 98, [this] { Q_EMIT editorRequested(-1); });
+    m_tracking = place(Picture::TrackingOnButton, 136, [this] { toggleTracking(); });
+    m_tracking->setPictureSets({picturesOf(Picture::TrackingOnButton, ratio),
+                                picturesOf(Picture::TrackingOffButton, ratio)});
+    m_add = place(Picture::AddButton, 174, [this] { m_services.capture.timer1Timer(); });
+    m_history = place(Picture::HistoryButton, 212, [] {});
+    // The history browser is not part of this build yet.
+    m_history->setEnabled(false);
+
+    m_newVersion = new QLabel(this);
+    m_newVersion->setGeometry(312, 16, 80, 13);
+    m_newVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_newVersion->setStyleSheet(u"color: white"_s);
+    m_newVersion->setFont(GlowButton::noteFont());
+    m_newVersion->hide();
+
+    m_pin = new PictureButton(m_services.drag, this);
+    m_pin->setGeometry(397, 0, 17, 16);
+    const PictureSet pin = picturesOf(Picture::PinButton, ratio);
+    m_pin->setPictureSets({pin, {pin.pressed, pin.hover, pin.pressed}});
+    connect(m_pin, &PictureButton::clicked, this, [this] { setPinned(!m_pinned); });
+
+    auto* hide = new CloseButton(m_services.drag, picturesOf(Picture::CloseButton, ratio), this);
+    connect(hide, &PictureButton::clicked, this, &MainWindow::hideByButton);
+}
+
+void MainWindow::buildTrayMenu()
+{
+    m_menu = new QMenu(this);
+    m_startup = m_menu->addAction(QString());
+    m_startup->setCheckable(true);
+    connect(m_startup, &QAction::triggered, this, &MainWindow::toggleAutostart);
+    m_languageMenu = m_menu->addMenu(QString());
+    auto* languages = new QActionGroup(this);
+    m_english = m_languageMenu->addAction(mainwindow::EnglishItem.toString());
+    m_russian = m_languageMenu->addAction(mainwindow::RussianItem.toString());
+    for (QAction* item : {m_english, m_russian}) {
+        item->setCheckable(true);
+        languages->addAction(item);
+    }
+    connect(m_english, &QAction::triggered, this, [this] { chooseLanguage(0); });
+    connect(m_russian, &QAction::triggered, this, [this] { chooseLanguage(1); });
+    // Options, history and About open windows that are not part of this build yet.
+    m_options = m_menu->addAction(QString());
+    m_historyItem = m_menu->addAction(QString());
+    m_menu->addSeparator();
+    m_about = m_menu->addAction(QString());
+    for (QAction* item : {m_options, m_historyItem, m_about})
+        item->setEnabled(false);
+    m_exit = m_menu->addAction(QString());
+    connect(m_exit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m_menu, &QMenu::aboutToShow, this, &MainWindow::setLanguage);
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(icon(Picture::TrayIcon), this);
+    m_tray->setToolTip(u"Veltrane v1.8"_s);
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // Two quick clicks arrive as a double click; each shows the window.
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    showWindow();
+            });
+    m_tray->show();
+}
+
+GlowButton& MainWindow::slotButton(int n) const
+{
+    return *m_buttons.at(static_cast<std::size_t>(n - 1));
+}
+
+void MainWindow::showWindow()
+{
+    const QRect workArea = m_services.platform.desktop->workArea();
+    app::WindowPlacement& placement = m_services.state.placement;
+    const ShownPlacement placed = placeWhenShown(geometry(), placement.editor, workArea);
+    placement.editor.moveTopLeft(placed.editor);
+    move(placed.mainWindow);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::restoreSlot(int n)
+{
+    if (n < 1 || n > m_services.slots.usedCount())
+        return;
+    m_services.capture.restore(n);
+    if (m_services.state.settings.isOn(app::Option::MoveToEndWhenUsed))
+        m_services.slots.moveToEnd(n);
+    repaintBtn();
+    if (!m_pinned)
+        hide();
+    m_services.platform.memoryTrimmer->trim();
+}
+
+void MainWindow::removeSlot(int n)
+{
+    m_services.slots.removeSlot(n);
+    repaintBtn();
+}
+
+void MainWindow::hideByButton()
+{
+    hideWindow(true);
+    setPinned(false);
+}
+
+void MainWindow::hideByEscape()
+{
+    hideWindow(false);
+    setPinned(false);
+}
+
+void MainWindow::hideWindow(bool unpaintCursor)
+{
+    hide();
+    if (unpaintCursor) {
+        m_slotButtons.paintAllNormal();
+        applyColours();
+    }
+    m_services.platform.memoryTrimmer->trim();
+}
+
+void MainWindow::setPinned(bool pinned)
+{
+    m_pinned = pinned;
+    m_pin->setCurrentSet(pinned ? 1 : 0);
+}
+
+void MainWindow::toggleTracking()
+{
+    bool& paused = m_services.state.trackingPaused;
+    paused = !paused;
+    capture::ToolbarState toolbar = m_services.capture.toolbar();
+    toolbar.addVisible = paused;
+    m_services.capture.setToolbar(toolbar);
+    setLanguage();
+}
+
+void MainWindow::setLanguage()
+{
+    const int language = m_services.state.settings.language;
+    m_startup->setText(mainwindow::StartupItem.in(language));
+    m_startup->setChecked(m_services.state.settings.autostart);
+    m_languageMenu->setTitle(mainwindow::LanguageMenu.in(language));
+    m_options->setText(mainwindow::OptionsItem.in(language));
+    m_historyItem->setText(mainwindow::HistoryItem.in(language));
+    m_about->setText(mainwindow::AboutItem.in(language));
+    m_exit->setText(mainwindow::ExitItem.in(language));
+    m_english->setChecked(language == 0);
+    m_russian->setChecked(language == 1);
+    m_menuButton->setToolTip(mainwindow::MenuHint.in(language));
+    m_clear->setToolTip(mainwindow::ClearHint.in(language));
+    m_showClipboard->setToolTip(mainwindow::ShowClipboardHint.in(language));
+    m_tracking->setToolTip(mainwindow::trackingHint(language, m_services.state.trackingPaused));
+    m_tracking->setCurrentSet(m_services.state.trackingPaused ? 1 : 0);
+    m_add->setToolTip(mainwindow::AddHint.in(language));
+    m_history->setToolTip(mainwindow::HistoryHint.in(language));
+    m_pin->setToolTip(mainwindow::PinHint.in(language));
+    m_newVersion->setText(mainwindow::NewVersionLabel.in(language));
+    repaintBtn();
+}
+
+void MainWindow::repaintBtn()
+{
+    m_slotButtons.repaintBtn(m_services.slots, m_services.state.settings.language);
+    for (int n = 1; n <= capture::SlotCount; ++n) {
+        const SlotButtonContent& content = m_slotButtons.button(n);
+        GlowButton& button = slotButton(n);
+        button.setEnabled(content.enabled);
+        button.setCaption(content.caption);
+        button.setNoteLines(content.notes);
+    }
+    const bool tips = m_services.state.settings.isOn(app::Option::ShowHints);
+    for (QWidget* child : findChildren<PictureButton*>())
+        child->setToolTipDuration(tips ? -1 : 0);
+}
+
+void MainWindow::applyToolbarState()
+{
+    const capture::ToolbarState& toolbar = m_services.capture.toolbar();
+    m_clear->setVisible(toolbar.clearVisible);
+    m_showClipboard->setVisible(toolbar.showVisible);
+    m_add->setVisible(toolbar.addVisible);
+}
+
+void MainWindow::applyColours()
+{
+    for (int n = 1; n <= capture::SlotCount; ++n)
+        slotButton(n).setColourSet(n == m_slotButtons.cursorButton() ? CursorColourSet
+                                                                     : NormalColourSet);
+}
+
+void MainWindow::applyOpacity(bool active)
+{
+    const app::Settings& settings = m_services.state.settings;
+    const bool opaque = active && settings.isOn(app::Option::AlphaOnlyWhenInactive);
+    setWindowOpacity(opaque ? 1.0 : std::max(1, settings.value(app::Option::AlphaValue)) / 255.0);
+}
+
+void MainWindow::onFocusWindowChanged()
+{
+    const QWindow* focus = QGuiApplication::focusWindow();
+    const bool active = focus && focus == windowHandle();
+    applyOpacity(active);
+    if (active || !isVisible() || m_pinned)
+        return;
+    hideWindow(true);
+}
+
+void MainWindow::startLongPress(int n)
+{
+    m_longPressSlot = n;
+    m_longPress.start();
+}
+
+void MainWindow::onLongPressDue()
+{
+    if (!(QApplication::mouseButtons() & Qt::RightButton) || m_longPressSlot < 1)
+        return;
+    const GlowButton& button = slotButton(m_longPressSlot);
+    const QRect area(button.mapToGlobal(QPoint(0, 0)), button.size());
+    const QPoint pointer = QCursor::pos();
+    // Strictly inside: the four edges do not count.
+    if (pointer.x() <= area.left() || pointer.x() >= area.right() || pointer.y() <= area.top() ||
+        pointer.y() >= area.bottom())
+        return;
+    m_longPressMenu = true;
+    m_menu->exec(pointer);
+    m_longPressMenu = false;
+}
+
+void MainWindow::finishRightPress(int n)
+{
+    m_longPress.stop();
+    if (m_longPressMenu) {
+        m_longPressMenu = false;
+        return;
+    }
+    if (n >= 1 && n <= m_services.slots.usedCount())
+        Q_EMIT editorRequested(n);
+}
+
+void MainWindow::moveCursor(CursorMove move)
+{
+    m_slotButtons.move(move, m_services.slots);
+    applyColours();
+}
+
+void MainWindow::actOnCursorSlot(void (MainWindow::*action)(int))
+{
+    const int n = m_slotButtons.slotUnderCursor();
+    if (isFilled(m_services.slots.record(n)))
+        (this->*action)(n);
+}
+
+void MainWindow::toggleAutostart()
+{
+    platform::AutostartEntry& entry = *m_services.platform.autostart;
+    if (m_services.state.settings.autostart)
+        entry.remove();
+    else
+        entry.write(m_services.state.program.file);
+    // The tick shows what is there now, also when the change failed.
+    m_services.state.settings.autostart = entry.programPath().has_value();
+    m_startup->setChecked(m_services.state.settings.autostart);
+}
+
+void MainWindow::chooseLanguage(int language)
+{
+    m_services.state.settings.language = language;
+    setLanguage();
+    m_services.session.saveOptions();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    m_services.state.placement.mainWindow = pos();
+}
+
+} // namespace veltrane::ui

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "ui/main/SlotButtons.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace veltrane::app {
+struct AppState;
+class Session;
+} // namespace veltrane::app
+namespace veltrane::capture {
+class CapturePipeline;
+class SlotTable;
+} // namespace veltrane::capture
+namespace veltrane::platform {
+struct Platform;
+}
+
+namespace veltrane::ui {
+
+class BorderlessWindow;
+class DragState;
+class GlowButton;
+class PictureButton;
+
+// What the main window works with.
+struct MainWindowServices {
+    app::AppState& state;
+    app::Session& session;
+    capture::SlotTable& slots;
+    capture::CapturePipeline& capture;
+    platform::Platform& platform;
+    DragState& drag;
+};
+
+// The popup the user calls up to reuse a slot: twelve slot buttons, a toolbar, the pin, and the
+// tray icon with its menu. It stays hidden most of the time and hides itself again when the
+// program loses the focus, unless it is pinned.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize Size{440, 409};
+
+    explicit MainWindow(MainWindowServices services);
+    ~MainWindow() override;
+
+    // Brings the window up inside the work area and to the foreground.
+    void showWindow();
+    // A left click on slot `n`: its snapshot goes back on the clipboard.
+    void restoreSlot(int n);
+    // A middle click on slot `n`: the slot and its files go, the newer slots close the gap.
+    void removeSlot(int n);
+    // The hide button: hides, unpins, and takes the cursor colours off the buttons.
+    void hideByButton();
+    // Esc: as the hide button, but the cursor colours stay.
+    void hideByEscape();
+    void setPinned(bool pinned);
+    bool isPinned() const { return m_pinned; }
+    void toggleTracking();
+    // Applies the interface language to every text of the window and rebuilds the slot buttons.
+    void setLanguage();
+    void repaintBtn();
+
+    const SlotButtons& slotButtons() const { return m_slotButtons; }
+    GlowButton& slotButton(int n) const;
+    QMenu& trayMenu() const { return *m_menu; }
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    PictureButton& addButton() const { return *m_add; }
+    PictureButton& trackingButton() const { return *m_tracking; }
+
+Q_SIGNALS:
+    // The slot editor is to open on slot `n` (right button), or on the clipboard (n = -1).
+    void editorRequested(int n);
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void buildSlotButtons();
+    void buildToolbar();
+    void buildTrayMenu();
+    void applyToolbarState();
+    void applyColours();
+    void applyOpacity(bool active);
+    void onFocusWindowChanged();
+    void startLongPress(int n);
+    void onLongPressDue();
+    void finishRightPress(int n);
+    void moveCursor(CursorMove move);
+    void actOnCursorSlot(void (MainWindow::*action)(int));
+    void toggleAutostart();
+    void chooseLanguage(int language);
+    void hideWindow(bool unpaintCursor);
+
+    MainWindowServices m_services;
+    BorderlessWindow* m_frame;
+    SlotButtons m_slotButtons;
+    std::array<GlowButton*, 12> m_buttons{};
+    PictureButton* m_menuButton = nullptr;
+    PictureButton* m_clear = nullptr;
+    PictureButton* m_showClipboard = nullptr;
+    PictureButton* m_tracking = nullptr;
+    PictureButton* m_add = nullptr;
+    PictureButton* m_history = nullptr;
+    PictureButton* m_pin = nullptr;
+    QLabel* m_newVersion = nullptr;
+    QMenu* m_menu = nullptr;
+    QMenu* m_languageMenu = nullptr;
+    QAction* m_startup = nullptr;
+    QAction* m_english = nullptr;
+    QAction* m_russian = nullptr;
+    QAction* m_options = nullptr;
+    QAction* m_historyItem = nullptr;
+    QAction* m_about = nullptr;
+    QAction* m_exit = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QTimer m_longPress;
+    int m_longPressSlot = 0;
+    bool m_longPressMenu = false;
+    bool m_pinned = false;
+};
+
+} // namespace veltrane::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+namespace veltrane::ui {
+
+// Where the main window and the slot editor beside it stand once the main window is shown.
+struct ShownPlacement {
+    QPoint mainWindow;
+    QPoint editor;
+};
+
+// Brings a main window that stands outside the work area back in: one that sticks out left or
+// right goes against the right edge (with the editor to its left, 5 px apart), one that sticks
+// out at the top or bottom against the bottom edge (the editor level with it). The edges are
+// reached as `width - window width - left` and `height - window height - top`, which is flush
+// with the edge when the work area starts at the screen's origin.
+ShownPlacement placeWhenShown(const QRect& window, const QRect& editor, const QRect& workArea);
+
+} // namespace veltrane::ui
