@@ -1,0 +1,189 @@
+#include "ui/main/MainWindow.h"
+
+#include "app/Session.h"
+#include "capture/CapturePipeline.h"
+#include "capture/SlotTable.h"
+#include "platform/ClipboardEncoding.h"
+#include "platform/fake/FakePlatform.h"
+#include "ui/common/DragState.h"
+#include "ui/common/GlowButton.h"
+#include "ui/common/PictureButton.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane;
+using ui::MainWindow;
+
+namespace {
+
+class NoHistory final : public capture::HistorySink {
+public:
+    void addText(const QString&, const QDateTime&) override {}
+    void addFiles(const QStringList&, const QDateTime&) override {}
+};
+
+// A main window over fakes: the clipboard, the desktop (1920 × 1040 work area) and the log-on
+// entry are in memory, the slots live in a temporary folder.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        QDir().mkpath(root.filePath(u"prog"_s));
+        session.start();
+        session.state().settings.language = 0;
+    }
+
+    // Another program copies `text`; the capture runs at once.
+    void copy(const QString& text)
+    {
+        fake.clipboard.setContentFromOtherProgram(
+            {{platform::format::UnicodeText, platform::encodeUnicodeText(text)},
+             {0xC001, "<b>" + text.toUtf8() + "</b>"}});
+        pipeline.timer1Timer();
+    }
+
+    QString clipboardText()
+    {
+        auto view = fake.clipboard.open();
+        return view ? view->text() : QString();
+    }
+
+    // Shows the window as a desktop with a tray does: not pinned, active.
+    void showActive()
+    {
+        window.setPinned(false);
+        window.showWindow();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QTemporaryDir root;
+    platform::fake::FakePlatform fake{root.path()};
+    app::Session session{fake.platform, app::StartMode::Normal, root.filePath(u"prog/veltrane"_s)};
+    capture::EditorLink editor;
+    capture::SlotTable slots{session.state().data.folder, editor};
+    NoHistory history;
+    capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
+    ui::DragState drag;
+    MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag}};
+};
+
+TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
+{
+    copy(u"Hello\r\nworld"_s);
+    EXPECT_TRUE(window.slotButton(1).isEnabled());
+    EXPECT_TRUE(window.slotButton(1).caption().endsWith(u") text"_s));
+    EXPECT_EQ(window.slotButton(1).noteLines(),
+              QStringList({QString(), u"Hello world"_s, u"... length of 11 characters of text"_s}));
+    EXPECT_EQ(window.slotButton(2).caption(), u"<<< Empty slot >>>"_s);
+    EXPECT_FALSE(window.slotButton(2).isEnabled());
+
+    session.state().settings.language = 1;
+    window.setLanguage();
+    EXPECT_TRUE(window.slotButton(1).caption().endsWith(u") текст"_s));
+    EXPECT_EQ(window.slotButton(2).caption(), u"<<< Пустой слот >>>"_s);
+    EXPECT_EQ(window.trayMenu().actions().first()->text(), u"Автозагрузка"_s);
+}
+
+TEST_F(MainWindowTest, AClickedSlotGoesBackWithEveryFormatAndMovesToTheEnd)
+{
+    for (const QString& text : {u"one"_s, u"two"_s, u"three"_s})
+        copy(text);
+    session.state().settings.setValue(app::Option::MoveToEndWhenUsed, 1);
+    showActive();
+    const int trims = fake.memoryTrimmer.trimCount();
+
+    QTest::mouseClick(&window.slotButton(2), Qt::LeftButton);
+    EXPECT_EQ(clipboardText(), u"two"_s);
+    ASSERT_EQ(fake.clipboard.content().size(), 2);
+    EXPECT_EQ(fake.clipboard.content()[1].bytes, "<b>two</b>");
+    EXPECT_EQ(slots.record(3).text, u"two"_s);
+    EXPECT_EQ(slots.record(2).text, u"three"_s);
+    EXPECT_EQ(slots.usedCount(), 3);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_GT(fake.memoryTrimmer.trimCount(), trims);
+}
+
+TEST_F(MainWindowTest, APinnedWindowStaysAndAMiddleClickRemovesTheSlot)
+{
+    for (const QString& text : {u"one"_s, u"two"_s, u"three"_s})
+        copy(text);
+    session.state().settings.setValue(app::Option::MoveToEndWhenUsed, 0);
+    showActive();
+    window.setPinned(true);
+    QTest::mouseClick(&window.slotButton(1), Qt::LeftButton);
+    EXPECT_EQ(clipboardText(), u"one"_s);
+    EXPECT_TRUE(window.isVisible());
+
+    QTest::mouseClick(&window.slotButton(1), Qt::MiddleButton);
+    EXPECT_EQ(slots.usedCount(), 2);
+    EXPECT_EQ(slots.record(1).text, u"two"_s);
+    EXPECT_EQ(window.slotButton(3).caption(), u"<<< Empty slot >>>"_s);
+
+    // Esc hides and unpins.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isPinned());
+}
+
+TEST_F(MainWindowTest, KeysMoveTheCursorAndActOnItsSlot)
+{
+    for (const QString& text : {u"one"_s, u"two"_s, u"three"_s})
+        copy(text);
+    showActive();
+    // The cursor starts on the empty slot 12: Space lands on the newest filled one.
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(window.slotButtons().slotUnderCursor(), 3);
+    EXPECT_EQ(window.slotButton(3).colourSet(), ui::CursorColourSet);
+    EXPECT_EQ(window.slotButton(1).colourSet(), ui::NormalColourSet);
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_EQ(window.slotButtons().slotUnderCursor(), 2);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    EXPECT_EQ(slots.usedCount(), 2);
+    EXPECT_EQ(slots.record(2).text, u"three"_s);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(clipboardText(), u"three"_s);
+    EXPECT_FALSE(window.isVisible());
+    // Hiding with Esc keeps the highlight; the hide button takes it away.
+    showActive();
+    window.hideByButton();
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(window.slotButton(n).colourSet(), ui::NormalColourSet) << n;
+}
+
+TEST_F(MainWindowTest, TrackingButtonPausesTheCaptureAndShowsTheAddButton)
+{
+    window.toggleTracking();
+    EXPECT_TRUE(session.state().trackingPaused);
+    EXPECT_TRUE(window.addButton().isVisibleTo(&window));
+    EXPECT_EQ(window.trackingButton().toolTip(), u"Start tracking clipboard"_s);
+    EXPECT_EQ(window.trackingButton().currentSet(), 1);
+    window.toggleTracking();
+    EXPECT_FALSE(session.state().trackingPaused);
+    EXPECT_FALSE(window.addButton().isVisibleTo(&window));
+    EXPECT_EQ(window.trackingButton().toolTip(), u"Stop tracking clipboard"_s);
+}
+
+TEST_F(MainWindowTest, AWindowOutsideTheWorkAreaIsBroughtBackWhenShown)
+{
+    window.move(-300, 5000);
+    window.showWindow();
+    EXPECT_EQ(window.pos(), QPoint(1920 - 440, 1040 - 409));
+    EXPECT_EQ(session.state().placement.mainWindow, window.pos());
+}
+
+TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
+{
+    // The offscreen platform has no system tray.
+    ASSERT_EQ(window.trayIcon(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isPinned());
+}
+
+} // namespace
