@@ -178,6 +178,29 @@ TEST_F(MainWindowTest, AWindowOutsideTheWorkAreaIsBroughtBackWhenShown)
     EXPECT_EQ(session.state().placement.mainWindow, window.pos());
 }
 
+TEST_F(MainWindowTest, LosingTheFocusHidesTheWindowUnlessPinned)
+{
+    session.state().settings.setValue(app::Option::AlphaOnlyWhenInactive, 1);
+    session.state().settings.setValue(app::Option::AlphaValue, 200);
+    QWidget otherProgram;
+    const auto focusElsewhere = [&] {
+        otherProgram.show();
+        otherProgram.activateWindow();
+        return QTest::qWaitForWindowActive(&otherProgram);
+    };
+
+    showActive();
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+    window.setPinned(true);
+    ASSERT_TRUE(focusElsewhere());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NEAR(window.windowOpacity(), 200.0 / 255.0, 0.01);
+
+    showActive();
+    ASSERT_TRUE(focusElsewhere());
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
 {
     // The offscreen platform has no system tray.
