@@ -118,33 +118,6 @@ TEST(RemoveSlot, ANumberOutsideTheSlotsOrAnEmptySlotRemovesNothing)
     EXPECT_EQ(changed.count(), 0);
 }
 
-// File changes that stop for good after a given number of steps, as if the machine lost power
-// there. Without a limit every step is made and counted.
-class StoppingFileOps final : public SlotFileOps {
-public:
-    explicit StoppingFileOps(int limit = -1) : m_limit(limit) {}
-
-    bool rename(const QString& from, const QString& to) override
-    {
-        return step() && SlotFileOps::rename(from, to);
-    }
-    bool remove(const QString& path) override { return step() && SlotFileOps::remove(path); }
-
-    int steps() const { return m_steps; }
-
-private:
-    bool step()
-    {
-        if (m_limit >= 0 && m_steps >= m_limit)
-            return false;
-        ++m_steps;
-        return true;
-    }
-
-    int m_limit;
-    int m_steps = 0;
-};
-
 QStringList namesOf(const SlotTable& table, int count)
 {
     QStringList names;
