@@ -98,7 +98,7 @@ void BorderlessWindow::updateMask()
         QPainter painter(&image);
         paintBackground(painter, size);
     }
-    const QRegion shape(QPixmap::fromImage(image).createMaskFromColor(QColor(TransparentColour)));
+    const QRegion shape(QPixmap::fromImage(image).createMaskFromColor(QColor(transparentKey)));
     if (shape == QRegion(QRect(QPoint(0, 0), size))) {
         m_window->clearMask();
     } else {

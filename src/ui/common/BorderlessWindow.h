@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "ui/common/DragState.h"
+#include "ui/common/pictures/Pictures.h"
 
 #include <QColor>
 #include <QHash>
@@ -34,9 +35,6 @@ struct CornerPictures {
     QPixmap bottomLeft;
     QPixmap bottomRight;
 };
-
-// Pure red is the transparent colour of every window.
-inline constexpr QRgb TransparentColour = 0xFFFF0000;
 
 ScreenArea screenAreaOf(const platform::Desktop& desktop);
 

@@ -67,7 +67,7 @@ QPixmap cornerPicture(const QPoint& redPixel)
 {
     QImage image(5, 5, QImage::Format_RGB32);
     image.fill(Qt::white);
-    image.setPixel(redPixel, TransparentColour);
+    image.setPixel(redPixel, transparentKey);
     return QPixmap::fromImage(image);
 }
 
@@ -231,7 +231,7 @@ TEST(BorderlessWindow, RedPixelsAreCutOutOfTheWindow)
     // A picture background: its red pixels are cut out wherever they are.
     QImage picture(60, 50, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    picture.setPixel(30, 25, TransparentColour);
+    picture.setPixel(30, 25, transparentKey);
     frame.setCornerPictures({});
     frame.setBackground(QPixmap::fromImage(picture));
     EXPECT_TRUE(cutOut({30, 25}));
