@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -47,8 +48,9 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     session.start();
     veltrane::ClipboardManager manager(*platform, session);
     veltrane::ui::DragState drag;
-    veltrane::ui::MainWindow mainWindow(
-        {session.state(), session, manager.slots(), manager.capture(), *platform, drag});
+    veltrane::ui::MainWindow mainWindow({session.state(), session, manager.slots(),
+                                         manager.capture(), *platform, drag,
+                                         QSystemTrayIcon::isSystemTrayAvailable()});
     manager.start();
     const int exitCode = QApplication::exec();
     session.saveOptions();

@@ -105,9 +105,10 @@ MainWindow::MainWindow(MainWindowServices services)
     applyToolbarState();
     setLanguage();
     applyOpacity(false);
-    // Without a tray the window is the only way in: it shows at once and stays.
+    // Without a tray the window is the only way in: it shows at once, stays, and says why.
     if (!m_tray) {
-        m_pinned = true;
+        setPinned(true);
+        m_newVersion->show();
         showWindow();
     }
 }
@@ -160,7 +161,7 @@ void MainWindow::buildToolbar()
     m_history->setEnabled(false);
 
     m_newVersion = new QLabel(this);
-    m_newVersion->setGeometry(312, 16, 80, 13);
+    m_newVersion->setGeometry(252, 16, 140, 13);
     m_newVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_newVersion->setStyleSheet(u"color: white"_s);
     m_newVersion->setFont(GlowButton::noteFont());
@@ -203,7 +204,7 @@ void MainWindow::buildTrayMenu()
     connect(m_exit, &QAction::triggered, qApp, &QCoreApplication::quit);
     connect(m_menu, &QMenu::aboutToShow, this, &MainWindow::setLanguage);
 
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!m_services.withTray)
         return;
     m_tray = new QSystemTrayIcon(icon(Picture::TrayIcon), this);
     m_tray->setToolTip(u"Veltrane v1.8"_s);
@@ -242,7 +243,7 @@ void MainWindow::restoreSlot(int n)
     if (m_services.state.settings.isOn(app::Option::MoveToEndWhenUsed))
         m_services.slots.moveToEnd(n);
     repaintBtn();
-    if (!m_pinned)
+    if (!m_pinned && m_tray)
         hide();
     m_services.platform.memoryTrimmer->trim();
 }
@@ -256,17 +257,20 @@ void MainWindow::removeSlot(int n)
 void MainWindow::hideByButton()
 {
     hideWindow(true);
-    setPinned(false);
+    setPinned(!m_tray);
 }
 
 void MainWindow::hideByEscape()
 {
     hideWindow(false);
-    setPinned(false);
+    setPinned(!m_tray);
 }
 
 void MainWindow::hideWindow(bool unpaintCursor)
 {
+    // Without a tray nothing could bring the window back.
+    if (!m_tray)
+        return;
     hide();
     if (unpaintCursor) {
         m_slotButtons.paintAllNormal();
@@ -311,7 +315,9 @@ void MainWindow::setLanguage()
     m_add->setToolTip(mainwindow::AddHint.in(language));
     m_history->setToolTip(mainwindow::HistoryHint.in(language));
     m_pin->setToolTip(mainwindow::PinHint.in(language));
-    m_newVersion->setText(mainwindow::NewVersionLabel.in(language));
+    m_newVersion->setText(m_tray ? mainwindow::NewVersionLabel.in(language)
+                                 : mainwindow::NoTrayLabel.in(language));
+    m_newVersion->setToolTip(m_tray ? QString() : mainwindow::NoTrayHint.in(language));
     repaintBtn();
 }
 

@@ -40,6 +40,8 @@ struct MainWindowServices {
     capture::CapturePipeline& capture;
     platform::Platform& platform;
     DragState& drag;
+    // The desktop shows a system tray, from which a hidden window comes back.
+    bool withTray;
 };
 
 // The popup the user calls up to reuse a slot: twelve slot buttons, a toolbar, the pin, and the

@@ -33,6 +33,11 @@ inline constexpr BilingualText HistoryHint{u"History", u"История"};
 inline constexpr BilingualText PinHint{u"Consolidate (Ctrl+A)", u"Закрепить (Ctrl+A)"};
 
 inline constexpr BilingualText NewVersionLabel{u"New version", u"Новая версия"};
+// Shown instead when the desktop has no system tray, with the reason as its hint.
+inline constexpr BilingualText NoTrayLabel{u"No system tray", u"Нет системного трея"};
+inline constexpr BilingualText NoTrayHint{
+    u"The desktop has no system tray, so this window stays open; Exit is in the menu.",
+    u"На рабочем столе нет системного трея, поэтому это окно остаётся открытым; выход — в меню."};
 
 // Slot buttons.
 inline constexpr BilingualText EmptySlotCaption{u"<<< Empty slot >>>", u"<<< Пустой слот >>>"};

@@ -54,10 +54,8 @@ protected:
         return view ? view->text() : QString();
     }
 
-    // Shows the window as a desktop with a tray does: not pinned, active.
     void showActive()
     {
-        window.setPinned(false);
         window.showWindow();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -71,7 +69,7 @@ protected:
     NoHistory history;
     capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
     ui::DragState drag;
-    MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag}};
+    MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag, true}};
 };
 
 TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
@@ -196,6 +194,7 @@ TEST_F(MainWindowTest, LosingTheFocusHidesTheWindowUnlessPinned)
     EXPECT_TRUE(window.isVisible());
     EXPECT_NEAR(window.windowOpacity(), 200.0 / 255.0, 0.01);
 
+    window.setPinned(false);
     showActive();
     ASSERT_TRUE(focusElsewhere());
     EXPECT_FALSE(window.isVisible());
@@ -203,10 +202,15 @@ TEST_F(MainWindowTest, LosingTheFocusHidesTheWindowUnlessPinned)
 
 TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
 {
-    // The offscreen platform has no system tray.
-    ASSERT_EQ(window.trayIcon(), nullptr);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.isPinned());
+    MainWindow trayless{{session.state(), session, slots, pipeline, fake.platform, drag, false}};
+    ASSERT_EQ(trayless.trayIcon(), nullptr);
+    EXPECT_TRUE(trayless.isVisible());
+    EXPECT_TRUE(trayless.isPinned());
+    // Nothing could bring it back: the hide commands leave it.
+    trayless.hideByButton();
+    QTest::keyClick(&trayless, Qt::Key_Escape);
+    EXPECT_TRUE(trayless.isVisible());
+    EXPECT_TRUE(trayless.isPinned());
 }
 
 } // namespace
