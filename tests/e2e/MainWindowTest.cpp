@@ -139,6 +139,19 @@ TEST_F(MainWindowTest, KeysMoveTheCursorRestoreRemoveAndHide)
     ASSERT_TRUE(waitUntil([&] { return !windowShown(); }));
 }
 
+TEST_F(MainWindowTest, HoldingTheRightButtonOnASlotOpensTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(showFromTray());
+    const qsizetype before = openMenus();
+    const QPoint inside = m_window.topLeft() + QPoint(100, 35 + 28);
+    ASSERT_TRUE(tools().mouseMove(inside.x(), inside.y()).ok());
+    ASSERT_TRUE(tools().xdotool({u"mousedown"_s, u"3"_s}).ok());
+    ASSERT_TRUE(waitUntil([&] { return openMenus() == before + 1; }));
+    ASSERT_TRUE(tools().xdotool({u"mouseup"_s, u"3"_s}).ok());
+    ASSERT_TRUE(tools().key(u"Escape"_s).ok());
+    ASSERT_TRUE(waitUntil([&] { return openMenus() == before; }));
+}
+
 TEST_F(MainWindowTest, EnglishFromTheTrayMenuIsSavedAtOnce)
 {
     // Right click on the tray icon: Startup, Language ▸ English.

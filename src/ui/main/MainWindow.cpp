@@ -363,7 +363,8 @@ void MainWindow::onFocusWindowChanged()
     const QWindow* focus = QGuiApplication::focusWindow();
     const bool active = focus && focus == windowHandle();
     applyOpacity(active);
-    if (active || !isVisible() || m_pinned)
+    // A menu of ours (the tray menu, opened by a long press too) keeps the window up.
+    if (active || !isVisible() || m_pinned || QApplication::activePopupWidget())
         return;
     hideWindow(true);
 }
