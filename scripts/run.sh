@@ -5,9 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh run
-cmake --preset release >/dev/null
-cmake --build --preset release --target veltrane
-program="$PWD/build/release/veltrane"
+# The program alone: no tests or benchmarks, so nothing but the build packages is needed.
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRANE_BUILD_TESTS=OFF \
+  -DVELTRANE_BUILD_BENCH=OFF >/dev/null
+cmake --build build/run --target veltrane
+program="$PWD/build/run/veltrane"
 
 if [ -z "${DISPLAY:-}" ]; then
   exec 3< <(exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
