@@ -178,24 +178,22 @@ void BM_BuildTextRow(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
+// Inserts at each table size, repeated so the spread between runs shows.
+void insertSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(1'000)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->Iterations(InsertIterations)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly()
+        ->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_HistoryInsertBelowLimit)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(InsertIterations)
-    ->Repetitions(3)
-    ->DisplayAggregatesOnly()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HistoryInsertAtLimit)
-    ->Arg(1'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(InsertIterations)
-    ->Repetitions(3)
-    ->DisplayAggregatesOnly()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryInsertBelowLimit)->Apply(insertSizes);
+BENCHMARK(BM_HistoryInsertAtLimit)->Apply(insertSizes);
 BENCHMARK(BM_HistoryRowIds)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistorySearchIds)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryRow)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
