@@ -30,6 +30,9 @@ struct AppState {
     bool trackingPaused = false;
     // The history database was closed for a restart; leave it alone at exit.
     bool databaseReleased = false;
+    // The folder that files are moved or copied into; shared by the slot editor and the
+    // move/copy/delete dialog, never stored.
+    QString destinationFolder;
 
     QString dataFile(const QString& name) const { return data.folder + u'/' + name; }
 };
