@@ -88,12 +88,36 @@ TEST(Pictures, WindowControlsHaveTheirLayoutSizes)
         QSize size;
         bool variants;
     } cases[] = {
-        {Picture::MenuButton, {32, 32}, true},          {Picture::ClearButton, {32, 32}, true},
-        {Picture::ShowClipboardButton, {32, 32}, true}, {Picture::TrackingOnButton, {32, 32}, true},
-        {Picture::TrackingOffButton, {32, 32}, true},   {Picture::AddButton, {32, 32}, true},
-        {Picture::HistoryButton, {32, 32}, true},       {Picture::EmptyPlace, {32, 32}, false},
-        {Picture::PinButton, {17, 16}, true},           {Picture::CloseButton, {17, 16}, true},
-        {Picture::TrayIcon, {32, 32}, false},           {Picture::AppIcon, {256, 256}, false},
+        {Picture::MenuButton, {32, 32}, true},
+        {Picture::ClearButton, {32, 32}, true},
+        {Picture::ShowClipboardButton, {32, 32}, true},
+        {Picture::TrackingOnButton, {32, 32}, true},
+        {Picture::TrackingOffButton, {32, 32}, true},
+        {Picture::AddButton, {32, 32}, true},
+        {Picture::HistoryButton, {32, 32}, true},
+        {Picture::EmptyPlace, {32, 32}, false},
+        {Picture::PinButton, {17, 16}, true},
+        {Picture::CloseButton, {17, 16}, true},
+        {Picture::AcceptButton, {16, 16}, true},
+        {Picture::AcceptInactive, {16, 16}, false},
+        {Picture::LayoutButton, {16, 16}, true},
+        {Picture::CopyTextButton, {16, 16}, true},
+        {Picture::CutTextButton, {16, 16}, true},
+        {Picture::UpperCaseButton, {16, 16}, true},
+        {Picture::LowerCaseButton, {16, 16}, true},
+        {Picture::SaveButton, {16, 16}, true},
+        {Picture::RunButton, {16, 16}, true},
+        {Picture::CopyFilesButton, {16, 16}, true},
+        {Picture::CutFilesButton, {16, 16}, true},
+        {Picture::MoveFilesButton, {16, 16}, true},
+        {Picture::CopyIntoButton, {16, 16}, true},
+        {Picture::DeleteFilesButton, {16, 16}, true},
+        {Picture::PropertiesButton, {16, 16}, true},
+        {Picture::RenameButton, {16, 16}, true},
+        {Picture::ResizeGrip, {11, 11}, false},
+        {Picture::ModeMenuButton, {9, 9}, false},
+        {Picture::TrayIcon, {32, 32}, false},
+        {Picture::AppIcon, {256, 256}, false},
     };
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(pictureCount));
     for (const auto& c : cases) {
@@ -138,6 +162,39 @@ TEST(Pictures, EveryPictureIsItsOwnDrawing)
             }
         }
     }
+}
+
+TEST(Pictures, InactiveAcceptIsTheCheckMarkGreyed)
+{
+    const QImage active = imageOf(Picture::AcceptButton, Variant::Normal, 1.0);
+    const QImage inactive = imageOf(Picture::AcceptInactive, Variant::Normal, 1.0);
+    int shared = 0;
+    int inactiveOnly = 0;
+    double activeAlpha = 0;
+    double inactiveAlpha = 0;
+    double inactiveSaturation = 0;
+    for (int y = 0; y < inactive.height(); ++y) {
+        for (int x = 0; x < inactive.width(); ++x) {
+            const QRgb pixel = inactive.pixel(x, y);
+            if (qAlpha(pixel) < 64) {
+                continue;
+            }
+            const QColor glyph = QColor::fromRgba(active.pixel(x, y));
+            // The active look's shadow lies one pixel lower, so only its own glyph counts.
+            if (glyph.alpha() >= 64 && glyph.lightness() > 200) {
+                ++shared;
+                activeAlpha += glyph.alpha();
+                inactiveAlpha += qAlpha(pixel);
+            } else {
+                ++inactiveOnly;
+            }
+            inactiveSaturation += QColor::fromRgba(pixel).hslSaturationF();
+        }
+    }
+    ASSERT_GT(shared, 10);
+    EXPECT_LT(inactiveOnly, shared / 4) << "the same check mark";
+    EXPECT_LT(inactiveAlpha, activeAlpha * 0.8) << "fainter than the active check mark";
+    EXPECT_LT(inactiveSaturation / (shared + inactiveOnly), 0.35) << "grey";
 }
 
 TEST(Pictures, RenderedOnceAndCached)

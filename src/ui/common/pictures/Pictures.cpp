@@ -23,7 +23,7 @@ namespace veltrane::ui {
 namespace {
 
 // What lies behind a button's glyph in its hover and pressed looks.
-enum class Plate { None, Toolbar, Small, Close };
+enum class Plate { None, Toolbar, Small, Close, Command };
 
 struct PictureFile {
     QStringView file;
@@ -35,6 +35,7 @@ struct PictureFile {
 
 constexpr QSize toolbarSize(32, 32);
 constexpr QSize smallSize(17, 16);
+constexpr QSize commandSize(16, 16);
 
 const std::array<PictureFile, pictureCount>& pictureFiles()
 {
@@ -49,6 +50,24 @@ const std::array<PictureFile, pictureCount>& pictureFiles()
         {u"empty-place.svg", {}, toolbarSize, Plate::None},
         {u"pin.svg", u"pinned.svg", smallSize, Plate::Small},
         {u"close.svg", {}, smallSize, Plate::Close},
+        {u"accept.svg", {}, commandSize, Plate::Command},
+        {u"accept-inactive.svg", {}, commandSize, Plate::None},
+        {u"layout.svg", {}, commandSize, Plate::Command},
+        {u"copy-text.svg", {}, commandSize, Plate::Command},
+        {u"cut-text.svg", {}, commandSize, Plate::Command},
+        {u"upper-case.svg", {}, commandSize, Plate::Command},
+        {u"lower-case.svg", {}, commandSize, Plate::Command},
+        {u"save.svg", {}, commandSize, Plate::Command},
+        {u"run.svg", {}, commandSize, Plate::Command},
+        {u"copy-files.svg", {}, commandSize, Plate::Command},
+        {u"cut-files.svg", {}, commandSize, Plate::Command},
+        {u"move-files.svg", {}, commandSize, Plate::Command},
+        {u"copy-into.svg", {}, commandSize, Plate::Command},
+        {u"delete-files.svg", {}, commandSize, Plate::Command},
+        {u"properties.svg", {}, commandSize, Plate::Command},
+        {u"rename.svg", {}, commandSize, Plate::Command},
+        {u"resize-grip.svg", {}, QSize(11, 11), Plate::None},
+        {u"mode-menu.svg", {}, QSize(9, 9), Plate::None},
         {u"tray.svg", {}, QSize(32, 32), Plate::None},
         {u"veltrane.svg", {}, QSize(256, 256), Plate::None},
     }};
@@ -75,6 +94,8 @@ QStringView plateFile(Plate plate, Variant variant)
         return hover ? u"small-hover.svg" : u"small-pressed.svg";
     case Plate::Close:
         return hover ? u"close-hover.svg" : u"close-pressed.svg";
+    case Plate::Command:
+        return hover ? u"command-hover.svg" : u"command-pressed.svg";
     case Plate::None:
         break;
     }

@@ -20,6 +20,28 @@ enum class Picture {
     EmptyPlace,
     PinButton,
     CloseButton,
+    // The slot editor's and the move/copy/delete dialog's 16 x 16 command buttons.
+    AcceptButton,
+    // The greyed check mark that lies under the accept button while it is hidden.
+    AcceptInactive,
+    LayoutButton,
+    CopyTextButton,
+    CutTextButton,
+    UpperCaseButton,
+    LowerCaseButton,
+    SaveButton,
+    RunButton,
+    CopyFilesButton,
+    CutFilesButton,
+    MoveFilesButton,
+    CopyIntoButton,
+    DeleteFilesButton,
+    PropertiesButton,
+    RenameButton,
+    // The slot editor's 11 x 11 grip at its bottom right corner.
+    ResizeGrip,
+    // The small downward triangle on the dialog's mode menu button.
+    ModeMenuButton,
     TrayIcon,
     AppIcon,
 };
