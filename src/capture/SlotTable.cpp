@@ -330,6 +330,13 @@ bool SlotTable::writeRecordFiles(int n)
     return app::writeStateFile(recordPath(n), encodeSlotRecord(slot)) && written;
 }
 
+bool SlotTable::rewriteSlot(int n, platform::ClipboardView* view)
+{
+    const bool written = writeEntryFiles(n, view);
+    Q_EMIT slotsChanged();
+    return written;
+}
+
 // Record files and snapshot of the entry about to become a slot. The snapshot comes from the view;
 // when that yields no format, from the entry. A snapshot that cannot be written is removed, so an
 // older one never passes for this entry's.

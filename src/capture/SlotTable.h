@@ -82,6 +82,10 @@ public:
     // Writes the record file of record `n` and, for a file list, its list file (removing a stale
     // list file otherwise).
     bool writeRecordFiles(int n);
+    // Slot `n` was changed in place (the editor's accept): its record files and its snapshot are
+    // written anew, the snapshot from `view` or, when that yields nothing, from the entry. Each
+    // file is replaced in one step. Returns whether every file was written.
+    bool rewriteSlot(int n, platform::ClipboardView* view);
 
     QString snapshotPath(int n) const;
     QString recordPath(int n) const;

@@ -19,14 +19,28 @@ QString ReplaceStr(QStringView text, QStringView what, QStringView with)
     return result;
 }
 
-QString lowerCase(QStringView text)
+namespace {
+
+template <typename Mapping> QString mapUnits(QStringView text, Mapping mapping)
 {
     QString result(text.size(), Qt::Uninitialized);
     QChar* out = result.data();
     for (const QChar unit : text) {
-        *out++ = unit.toLower();
+        *out++ = mapping(unit);
     }
     return result;
+}
+
+} // namespace
+
+QString lowerCase(QStringView text)
+{
+    return mapUnits(text, [](QChar unit) { return unit.toLower(); });
+}
+
+QString upperCase(QStringView text)
+{
+    return mapUnits(text, [](QChar unit) { return unit.toUpper(); });
 }
 
 } // namespace veltrane::text

@@ -14,5 +14,7 @@ QString ReplaceStr(QStringView text, QStringView what, QStringView with);
 // has the length of `text`: "ß" stays "ß", and a unit without a lower case of its own (surrogates
 // included) stays as it is. Latin and Cyrillic letters alike.
 QString lowerCase(QStringView text);
+// The upper case of `text` by the same rule: one unit at a time, the length kept.
+QString upperCase(QStringView text);
 
 } // namespace veltrane::text

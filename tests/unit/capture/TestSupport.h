@@ -61,6 +61,7 @@ public:
     SignalCounter& operator=(const SignalCounter&) = delete;
 
     int count() const { return m_count; }
+    void reset() { m_count = 0; }
 
 private:
     int m_count = 0;

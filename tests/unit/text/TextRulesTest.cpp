@@ -7,6 +7,7 @@
 using namespace Qt::StringLiterals;
 using veltrane::text::lowerCase;
 using veltrane::text::ReplaceStr;
+using veltrane::text::upperCase;
 
 static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -78,6 +79,32 @@ TEST(LowerCase, MapsEachUtf16UnitAndKeepsTheLength)
         const QString lowered = lowerCase(c.text);
         EXPECT_EQ(lowered, c.expected);
         EXPECT_EQ(lowered.size(), c.text.size());
+    }
+}
+
+// The editor's upper-case command keeps a selection's start and length, so no unit may grow.
+TEST(UpperCase, MapsEachUnitAndKeepsTheLength)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Empty", QString(), QString()},
+        {"Latin", u"Hello world 42!"_s, u"HELLO WORLD 42!"_s},
+        {"Cyrillic", u"привет ёж"_s, u"ПРИВЕТ ЁЖ"_s},
+        // Its full upper case is "SS", two units; one unit stays as it is.
+        {"SharpSStaysOneUnit", u"straße"_s, u"STRAßE"_s},
+        // The ligature's upper case is "FI"; one unit stays.
+        {"Ligature", u"\uFB01"_s, u"\uFB01"_s},
+        {"FinalSigma", u"σοφος"_s, u"ΣΟΦΟΣ"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString upper = upperCase(c.text);
+        EXPECT_EQ(upper, c.expected);
+        EXPECT_EQ(upper.size(), c.text.size());
     }
 }
 

@@ -1,0 +1,86 @@
+#include "capture/EditorAccept.h"
+
+#include "capture/CopyFiles.h"
+#include "capture/SlotTable.h"
+#include "platform/Clipboard.h"
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::capture {
+
+QStringList editorLines(QStringView text)
+{
+    QStringList lines;
+    for (QStringView line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        lines.append(line.toString());
+    }
+    return lines;
+}
+
+QStringList nonEmptyLines(QStringView text)
+{
+    QStringList lines = editorLines(text);
+    lines.removeAll(QString());
+    return lines;
+}
+
+bool isAcceptOffered(int editedSlot, EditedKind kind, bool textEmpty)
+{
+    if (editedSlot == -2)
+        return kind != EditedKind::None;
+    return editedSlot >= 1 && editedSlot <= SlotCount && !textEmpty;
+}
+
+namespace {
+
+void putOnClipboard(platform::Clipboard& clipboard, bool asFileList, const QString& text)
+{
+    if (asFileList)
+        copyFilesToClipboard(clipboard, nonEmptyLines(text), false);
+    else
+        clipboard.setText(text);
+}
+
+} // namespace
+
+AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, EditorLink& editor,
+                            EditedKind& kind, const QString& text, bool fromTextPage)
+{
+    const int n = editor.editedSlot;
+    if (text.isEmpty() || !isAcceptOffered(n, kind, false))
+        return AcceptOutcome::Nothing;
+    const bool slotInTable = n >= 1 && n <= table.usedCount();
+    if (n != -2 && !slotInTable)
+        return AcceptOutcome::Nothing;
+
+    clipboard.setListening(false);
+    clipboard.clear();
+    if (n == -2) {
+        // Captured like any other change: the entry comes back as the newest slot.
+        clipboard.setListening(true);
+        putOnClipboard(clipboard, kind == EditedKind::FileList, text);
+        kind = EditedKind::None;
+        editor.editedSlot = -1;
+        return AcceptOutcome::NewEntry;
+    }
+
+    editor.editorWriting = fromTextPage;
+    ClipSlot& slot = table.record(n);
+    const bool fileList = slot.kind == KindFileList;
+    putOnClipboard(clipboard, fileList, text);
+    if (fileList) {
+        slot.files = nonEmptyLines(text);
+        slot.text.clear();
+    } else {
+        slot.text = text;
+    }
+    const auto view = clipboard.open();
+    table.rewriteSlot(n, view.get());
+    clipboard.setListening(true);
+    editor.editorWriting = false;
+    return AcceptOutcome::SlotRewritten;
+}
+
+} // namespace veltrane::capture

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace veltrane::platform {
+class Clipboard;
+}
+
+namespace veltrane::capture {
+
+class SlotTable;
+struct EditorLink;
+
+// The kind of the entry as the editor opened it: none (the clipboard view), a text or a file list.
+enum class EditedKind { None, Text, FileList };
+
+// The lines of an edited text; a line ends at a line break (LF, or CR LF), never at a wrapped
+// display row.
+QStringList editorLines(QStringView text);
+// Every line that is not empty, in order.
+QStringList nonEmptyLines(QStringView text);
+
+// Whether "Accept changes" is offered for a non-empty text: never for the clipboard view, for an
+// entry that left the slot table only when its kind is known, always for a slot.
+bool isAcceptOffered(int editedSlot, EditedKind kind, bool textEmpty);
+
+enum class AcceptOutcome {
+    // Nothing was offered or the text is empty.
+    Nothing,
+    // The entry had left the slot table: the text went to the clipboard as a new capture, and the
+    // editor now shows no slot.
+    NewEntry,
+    // The slot, its files and the clipboard now hold the edited entry.
+    SlotRewritten,
+};
+
+// "Accept changes": puts the edited `text` back, as its kind says, onto the clipboard and, while
+// the edited slot is still in the table, into that slot's record, record files and snapshot, so
+// all of them hold the same content. A file list takes the non-empty lines as its paths, marked
+// for copying. The clipboard listener is off while the slot is written, so the write is not
+// captured again; it is always on again at the end. `fromTextPage` marks the editor's own writing
+// for the slot table while it lasts. The slot keeps its time label.
+AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, EditorLink& editor,
+                            EditedKind& kind, const QString& text, bool fromTextPage);
+
+} // namespace veltrane::capture

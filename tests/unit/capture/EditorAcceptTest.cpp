@@ -1,0 +1,201 @@
+#include "capture/EditorAccept.h"
+
+#include "SlotWorld.h"
+#include "platform/ClipboardEncoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::capture;
+using namespace veltrane::capture::test;
+using veltrane::platform::Clipboard;
+namespace format = veltrane::platform::format;
+
+namespace {
+
+// The one format of the given id in the snapshot file, decoded by `decode`.
+template <typename Decode>
+auto snapshotValue(const QString& path, veltrane::platform::FormatId id, Decode decode)
+    -> decltype(decode(QByteArray()))
+{
+    for (const auto& record : parseSnapshot(contentOf(path))) {
+        if (record.id == id)
+            return decode(record.bytes);
+    }
+    return {};
+}
+
+struct AcceptWorld : SlotWorld {
+    AcceptWorld()
+        : changes(&clipboard, &Clipboard::changed), slotChanges(&table, &SlotTable::slotsChanged)
+    {}
+
+    AcceptOutcome accept(const QString& text, bool fromTextPage = true)
+    {
+        return acceptChanges(clipboard, table, editor, kind, text, fromTextPage);
+    }
+
+    EditedKind kind = EditedKind::None;
+    SignalCounter changes;
+    SignalCounter slotChanges;
+};
+
+TEST(EditorLines, SplitAtLineBreaksOnly)
+{
+    EXPECT_EQ(editorLines(u"a\nb\r\n\nc d"), (QStringList{u"a"_s, u"b"_s, QString(), u"c d"_s}));
+    EXPECT_EQ(nonEmptyLines(u"\n/a b \n\r\n/c\n"), (QStringList{u"/a b "_s, u"/c"_s}));
+    EXPECT_TRUE(nonEmptyLines(u"").isEmpty());
+}
+
+TEST(EditorAccept, IsOfferedForSlotsAndForALeftEntryOfKnownKind)
+{
+    struct Case {
+        int slot;
+        EditedKind kind;
+        bool empty;
+        bool offered;
+    };
+    const Case cases[] = {
+        {-1, EditedKind::Text, false, false},    {-1, EditedKind::None, false, false},
+        {-2, EditedKind::Text, false, true},     {-2, EditedKind::FileList, true, true},
+        {-2, EditedKind::None, false, false},    {1, EditedKind::Text, false, true},
+        {12, EditedKind::FileList, false, true}, {3, EditedKind::Text, true, false},
+        {13, EditedKind::Text, false, false},    {0, EditedKind::Text, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAcceptOffered(c.slot, c.kind, c.empty), c.offered)
+            << c.slot << " " << static_cast<int>(c.kind) << " " << c.empty;
+}
+
+TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
+{
+    AcceptWorld world;
+    world.addAll({u"A"_s, u"B"_s});
+    const QString label = world.table.record(2).timeLabel;
+    world.editor.editedSlot = 2;
+    world.kind = EditedKind::Text;
+    world.changes.reset();
+    world.slotChanges.reset();
+
+    EXPECT_EQ(world.accept(u"edited\nтекст"_s), AcceptOutcome::SlotRewritten);
+
+    const ClipSlot& slot = world.table.record(2);
+    EXPECT_EQ(slot.text, u"edited\nтекст"_s);
+    EXPECT_EQ(slot.timeLabel, label);
+    const ClipSlot stored = decodeSlotRecord(contentOf(world.table.recordPath(2)));
+    EXPECT_EQ(stored.kind, KindText);
+    EXPECT_EQ(stored.text, slot.text);
+    EXPECT_EQ(stored.timeLabel, label);
+    EXPECT_EQ(snapshotValue(world.table.snapshotPath(2), format::UnicodeText,
+                            veltrane::platform::decodeUnicodeText),
+              slot.text);
+    ASSERT_EQ(world.clipboard.content().size(), 1);
+    EXPECT_EQ(veltrane::platform::decodeUnicodeText(world.clipboard.content().first().bytes),
+              slot.text);
+    EXPECT_EQ(world.changes.count(), 0);
+    EXPECT_TRUE(world.clipboard.isListening());
+    EXPECT_FALSE(world.editor.editorWriting);
+    EXPECT_EQ(world.editor.editedSlot, 2);
+    EXPECT_EQ(world.slotChanges.count(), 1);
+    EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
+}
+
+TEST(EditorAccept, AFileListSlotTakesTheNonEmptyLinesForCopying)
+{
+    AcceptWorld world;
+    world.addAll({u"A"_s, u"FB"_s});
+    world.editor.editedSlot = 2;
+    world.kind = EditedKind::FileList;
+    world.changes.reset();
+
+    EXPECT_EQ(world.accept(u"/x/one\n\n/y/two two\n"_s, false), AcceptOutcome::SlotRewritten);
+
+    const QStringList paths{u"/x/one"_s, u"/y/two two"_s};
+    EXPECT_EQ(world.table.record(2).files, paths);
+    EXPECT_TRUE(world.table.record(2).text.isEmpty());
+    EXPECT_EQ(decodeSlotList(contentOf(world.table.listPath(2))), paths);
+    EXPECT_EQ(decodeSlotRecord(contentOf(world.table.recordPath(2))).kind, KindFileList);
+    EXPECT_EQ(snapshotValue(world.table.snapshotPath(2), format::FileList,
+                            veltrane::platform::decodeFileList),
+              paths);
+    EXPECT_FALSE(world.clipboard.lastFileListWasCut());
+    EXPECT_EQ(world.changes.count(), 0);
+    EXPECT_TRUE(world.clipboard.isListening());
+}
+
+// The clipboard cannot be read back: the snapshot is made from the edited entry, so the slot
+// still restores what the editor accepted.
+TEST(EditorAccept, AnUnreadableClipboardStillLeavesTheSlotItsSnapshot)
+{
+    AcceptWorld world;
+    world.add(u"A"_s);
+    world.editor.editedSlot = 1;
+    world.kind = EditedKind::Text;
+    world.clipboard.setOpenFails(true);
+
+    EXPECT_EQ(world.accept(u"new"_s), AcceptOutcome::SlotRewritten);
+
+    EXPECT_EQ(snapshotValue(world.table.snapshotPath(1), format::UnicodeText,
+                            veltrane::platform::decodeUnicodeText),
+              u"new"_s);
+    EXPECT_TRUE(world.clipboard.isListening());
+}
+
+TEST(EditorAccept, AnEntryThatLeftTheTableComesBackAsANewCapture)
+{
+    for (const EditedKind kind : {EditedKind::Text, EditedKind::FileList}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        AcceptWorld world;
+        world.add(u"A"_s);
+        world.editor.editedSlot = -2;
+        world.kind = kind;
+        world.changes.reset();
+
+        EXPECT_EQ(world.accept(u"/x/one\n\n/y/two"_s), AcceptOutcome::NewEntry);
+
+        EXPECT_GE(world.changes.count(), 1);
+        EXPECT_EQ(world.editor.editedSlot, -1);
+        EXPECT_EQ(world.kind, EditedKind::None);
+        EXPECT_FALSE(world.editor.editorWriting);
+        EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
+        ASSERT_FALSE(world.clipboard.content().isEmpty());
+        const auto& written = world.clipboard.content().first();
+        if (kind == EditedKind::Text)
+            EXPECT_EQ(veltrane::platform::decodeUnicodeText(written.bytes), u"/x/one\n\n/y/two"_s);
+        else
+            EXPECT_EQ(veltrane::platform::decodeFileList(written.bytes),
+                      (QStringList{u"/x/one"_s, u"/y/two"_s}));
+    }
+}
+
+TEST(EditorAccept, WithNothingOfferedTheClipboardAndSlotsStayAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        int slot;
+        EditedKind kind;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the clipboard view", -1, EditedKind::Text, u"x"_s},
+        {"an empty text", 1, EditedKind::Text, QString()},
+        {"a left entry of no kind", -2, EditedKind::None, u"x"_s},
+        {"a slot beyond the used ones", 5, EditedKind::Text, u"x"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcceptWorld world;
+        world.add(u"A"_s);
+        const auto before = world.clipboard.content();
+        world.editor.editedSlot = c.slot;
+        world.kind = c.kind;
+
+        EXPECT_EQ(world.accept(c.text), AcceptOutcome::Nothing);
+
+        EXPECT_EQ(world.clipboard.content(), before);
+        EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
+        EXPECT_EQ(world.editor.editedSlot, c.slot);
+    }
+}
+
+} // namespace
