@@ -6,6 +6,7 @@
 #include "capture/SlotTable.h"
 #include "platform/Platform.h"
 #include "ui/common/BorderlessWindow.h"
+#include "ui/common/FocusGroup.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
 #include "ui/common/pictures/Pictures.h"
@@ -100,6 +101,10 @@ MainWindow::MainWindow(MainWindowServices services)
     connect(&m_services.capture, &capture::CapturePipeline::toolbarChanged, this,
             &MainWindow::applyToolbarState);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::onFocusWindowChanged);
+    m_services.focus.add(this, [this] {
+        if (isVisible() && !m_pinned)
+            hideWindow(true);
+    });
 
     move(m_services.state.placement.mainWindow);
     applyToolbarState();
@@ -256,6 +261,7 @@ void MainWindow::removeSlot(int n)
 
 void MainWindow::hideByButton()
 {
+    m_services.focus.handFocusFrom(this);
     hideWindow(true);
     setPinned(!m_tray);
 }
@@ -361,12 +367,7 @@ void MainWindow::applyOpacity(bool active)
 void MainWindow::onFocusWindowChanged()
 {
     const QWindow* focus = QGuiApplication::focusWindow();
-    const bool active = focus && focus == windowHandle();
-    applyOpacity(active);
-    // A menu of ours (the tray menu, opened by a long press too) keeps the window up.
-    if (active || !isVisible() || m_pinned || QApplication::activePopupWidget())
-        return;
-    hideWindow(true);
+    applyOpacity(focus && focus == windowHandle());
 }
 
 void MainWindow::startLongPress(int n)

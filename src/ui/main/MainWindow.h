@@ -29,6 +29,7 @@ namespace veltrane::ui {
 
 class BorderlessWindow;
 class DragState;
+class FocusGroup;
 class GlowButton;
 class PictureButton;
 
@@ -40,6 +41,8 @@ struct MainWindowServices {
     capture::CapturePipeline& capture;
     platform::Platform& platform;
     DragState& drag;
+    // The windows that keep the main window up while one of them has the focus.
+    FocusGroup& focus;
     // The desktop shows a system tray, from which a hidden window comes back.
     bool withTray;
 };

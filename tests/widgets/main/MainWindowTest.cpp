@@ -6,6 +6,7 @@
 #include "platform/ClipboardEncoding.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/common/DragState.h"
+#include "ui/common/FocusGroup.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
 
@@ -69,7 +70,9 @@ protected:
     NoHistory history;
     capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
     ui::DragState drag;
-    MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag, true}};
+    ui::FocusGroup focus;
+    MainWindow window{
+        {session.state(), session, slots, pipeline, fake.platform, drag, focus, true}};
 };
 
 TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
@@ -202,7 +205,8 @@ TEST_F(MainWindowTest, LosingTheFocusHidesTheWindowUnlessPinned)
 
 TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
 {
-    MainWindow trayless{{session.state(), session, slots, pipeline, fake.platform, drag, false}};
+    MainWindow trayless{
+        {session.state(), session, slots, pipeline, fake.platform, drag, focus, false}};
     ASSERT_EQ(trayless.trayIcon(), nullptr);
     EXPECT_TRUE(trayless.isVisible());
     EXPECT_TRUE(trayless.isPinned());
