@@ -18,12 +18,15 @@ public:
                      const QString& targetFolder) = 0;
 };
 
-// Shows the properties (size, kind, times, rights) of a list of files.
+// Shows the properties (size, kind, times, rights) of a list of files in the desktop's own
+// window.
 class FileProperties {
 public:
     virtual ~FileProperties() = default;
 
-    virtual void show(const QStringList& paths) = 0;
+    // True when the desktop took the request and shows the properties itself; false when it
+    // cannot, and the caller shows its own window instead. Returns without waiting for the window.
+    virtual bool show(const QStringList& paths) = 0;
 };
 
 // Lets the user pick a folder.

@@ -3,6 +3,7 @@
 #include "platform/AutostartEntry.h"
 #include "platform/Clipboard.h"
 #include "platform/Desktop.h"
+#include "platform/FileOperations.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/UserFolders.h"
@@ -21,6 +22,7 @@ struct Platform {
     std::unique_ptr<ProgramLauncher> launcher;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<MemoryTrimmer> memoryTrimmer;
+    std::unique_ptr<FileProperties> fileProperties;
 };
 
 // Creates the services of the backend this build was made for. The services that need the window

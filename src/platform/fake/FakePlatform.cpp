@@ -22,7 +22,8 @@ FakePlatform::FakePlatform(const QString& root,
       instanceLock(install<FakeInstanceLock>(platform.instanceLock, std::move(lockHolder))),
       launcher(install<FakeProgramLauncher>(platform.launcher)),
       desktop(install<FakeDesktop>(platform.desktop)),
-      memoryTrimmer(install<FakeMemoryTrimmer>(platform.memoryTrimmer))
+      memoryTrimmer(install<FakeMemoryTrimmer>(platform.memoryTrimmer)),
+      fileProperties(install<FakeFileProperties>(platform.fileProperties))
 {}
 
 } // namespace veltrane::platform::fake

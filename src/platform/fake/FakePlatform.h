@@ -20,6 +20,7 @@ struct FakePlatform {
     FakeProgramLauncher& launcher;
     FakeDesktop& desktop;
     FakeMemoryTrimmer& memoryTrimmer;
+    FakeFileProperties& fileProperties;
 };
 
 } // namespace veltrane::platform::fake

@@ -149,13 +149,20 @@ private:
     QList<Call> m_calls;
 };
 
+// Records every request; answers as the test sets it, by default that the desktop took it.
 class FakeFileProperties final : public FileProperties {
 public:
-    void show(const QStringList& paths) override { m_shown.append(paths); }
+    bool show(const QStringList& paths) override
+    {
+        m_shown.append(paths);
+        return m_taken;
+    }
+    void setTaken(bool taken) { m_taken = taken; }
     const QList<QStringList>& shown() const { return m_shown; }
 
 private:
     QList<QStringList> m_shown;
+    bool m_taken = true;
 };
 
 // Answers with the scripted folders in turn, then with a cancel.

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 #include "platform/linux/FlockInstanceLock.h"
+#include "platform/linux/FreedesktopFileProperties.h"
 #include "platform/linux/QtProgramLauncher.h"
 #include "platform/linux/X11Clipboard.h"
 #include "platform/linux/X11Desktop.h"
@@ -23,6 +24,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->launcher = std::make_unique<QtProgramLauncher>();
     platform->desktop = std::make_unique<X11Desktop>();
     platform->memoryTrimmer = std::make_unique<MallocTrimmer>();
+    platform->fileProperties = std::make_unique<FreedesktopFileProperties>();
     platform->userFolders = std::move(folders);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         platform->clipboard = std::make_unique<X11Clipboard>();
