@@ -1,0 +1,184 @@
+#include "ui/editor/EditorRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::ui::editor;
+using veltrane::capture::EditedKind;
+
+namespace {
+
+TEST(EditorCounter, LineBreaksCountAsOneSymbolAfterAnEditAndNoneForTheLanguage)
+{
+    struct Case {
+        QString text;
+        qsizetype afterEdit;
+        qsizetype withoutBreaks;
+    };
+    const Case cases[] = {
+        {QString(), 0, 0}, {u"abc\r\ndef"_s, 7, 6}, {u"abc\ndef"_s, 7, 6}, {u"abc\r\n"_s, 4, 3},
+        {u"\n\n"_s, 2, 0}, {u"текст"_s, 5, 5},      {u"a\rb"_s, 3, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(symbolsCountingBreaks(c.text), c.afterEdit) << c.text.toStdString();
+        EXPECT_EQ(symbolsWithoutBreaks(c.text), c.withoutBreaks) << c.text.toStdString();
+    }
+}
+
+TEST(EditorCounter, TheLineInBothLanguagesAndNoneForAnother)
+{
+    EXPECT_EQ(counterLine(0, {2, 7}), u"Lines: 2; Symbols: 7"_s);
+    EXPECT_EQ(counterLine(1, {0, 0}), u"Строк: 0; Символов: 0"_s);
+    EXPECT_EQ(counterLine(2, {1, 1}), std::nullopt);
+    EXPECT_EQ(counterLine(-1, {1, 1}), std::nullopt);
+}
+
+TEST(EditorButtons, CommandsFollowTheTextAndAcceptTheSlot)
+{
+    EXPECT_EQ(buttonsFor(3, EditedKind::Text, false).commands, true);
+    EXPECT_EQ(buttonsFor(3, EditedKind::Text, false).accept, true);
+    EXPECT_EQ(buttonsFor(3, EditedKind::Text, true).commands, false);
+    EXPECT_EQ(buttonsFor(3, EditedKind::Text, true).accept, false);
+    EXPECT_EQ(buttonsFor(-1, EditedKind::None, false).accept, false);
+    EXPECT_EQ(buttonsFor(-2, EditedKind::FileList, false).accept, true);
+}
+
+class EditorPaths : public ::testing::Test {
+protected:
+    QString make(const QString& name, bool folder = false, bool executable = false)
+    {
+        const QString path = dir.filePath(name);
+        if (folder) {
+            QDir().mkpath(path);
+        } else {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            if (executable)
+                file.setPermissions(file.permissions() | QFile::ExeOwner);
+        }
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(EditorPaths, OnlyExistingLinesGoUnchangedAndFoldersCount)
+{
+    const QString one = make(u"one.txt"_s);
+    const QString spaced = make(u"с пробелом \"и\" кавычками"_s);
+    const QString folder = make(u"folder"_s, true);
+    const QString missing = dir.filePath(u"missing"_s);
+    const QString text = one + u"\n\n"_s + missing + u'\n' + u' ' + one + u'\n' + spaced +
+                         u"\r\n"_s + folder + u'\n';
+
+    EXPECT_EQ(existingPaths(text, &pathExists), (QStringList{one, spaced, folder}));
+    EXPECT_TRUE(existingPaths(missing, &pathExists).isEmpty());
+    EXPECT_TRUE(existingPaths(u"", &pathExists).isEmpty());
+}
+
+TEST_F(EditorPaths, RunStartsExecutablesAndOpensPathsAndAddresses)
+{
+    const QString program = make(u"tool"_s, false, true);
+    const QString document = make(u"notes.txt"_s);
+    const QString folder = make(u"folder"_s, true);
+    struct Case {
+        QString text;
+        RunAction action;
+    };
+    const Case cases[] = {
+        {program, RunAction::Start},
+        {document, RunAction::Open},
+        {folder, RunAction::Open},
+        {u"https://example.org/page"_s, RunAction::Open},
+        {u"mailto:someone@example.org"_s, RunAction::Open},
+        {u"hello"_s, RunAction::Nothing},
+        {QString(), RunAction::Nothing},
+        {u"C:/Windows"_s, RunAction::Nothing},
+        {dir.filePath(u"missing"_s), RunAction::Nothing},
+        {document + u'\n' + folder, RunAction::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runActionFor(c.text), c.action) << c.text.toStdString();
+}
+
+TEST(EditorSave, TheTextFilterAddsTxtUnlessTheNameEndsInExactlyTxt)
+{
+    struct Case {
+        QString typed;
+        SaveFilter filter;
+        QString saved;
+    };
+    const Case cases[] = {
+        {u"/home/u/notes"_s, SaveFilter::TextFiles, u"/home/u/notes.txt"_s},
+        {u"/home/u/notes.txt"_s, SaveFilter::TextFiles, u"/home/u/notes.txt"_s},
+        {u"/home/u/notes.TXT"_s, SaveFilter::TextFiles, u"/home/u/notes.TXT.txt"_s},
+        {u"/home/u/notes.log"_s, SaveFilter::TextFiles, u"/home/u/notes.log.txt"_s},
+        {u"/home/u/notes"_s, SaveFilter::AllFiles, u"/home/u/notes"_s},
+        {u"/home/u/notes.log"_s, SaveFilter::AllFiles, u"/home/u/notes.log"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saveFileName(c.typed, c.filter), c.saved) << c.typed.toStdString();
+}
+
+TEST(EditorLayout, TheDesignSizeGivesTheDesignPlacesAndLargerSizesFollowTheEdges)
+{
+    const EditorLayout design = layoutFor(DesignSize);
+    EXPECT_EQ(design.close, QRect(415, 0, 17, 16));
+    EXPECT_EQ(design.pin, QRect(397, 0, 17, 16));
+    EXPECT_EQ(design.pager, QRect(9, -6, 382, 49));
+    EXPECT_EQ(design.edit, QRect(8, 51, 424, 347));
+    EXPECT_EQ(design.counter, QRect(11, 396, 400, 13));
+    EXPECT_EQ(design.grip, QRect(425, 396, 11, 11));
+
+    const EditorLayout large = layoutFor({800, 600});
+    EXPECT_EQ(large.close.x(), 775);
+    EXPECT_EQ(large.edit, QRect(8, 51, 784, 538));
+    EXPECT_EQ(large.counter.y(), 587);
+    EXPECT_EQ(large.grip.topLeft(), QPoint(785, 587));
+    EXPECT_EQ(large.bottomRightCorner.topLeft(), QPoint(795, 595));
+    EXPECT_EQ(large.bottomLeftCorner.topLeft(), QPoint(0, 595));
+    EXPECT_EQ(large.topRightCorner.topLeft(), QPoint(795, 0));
+}
+
+TEST(EditorGrip, TheSizeStaysBetweenTheDesignSizeAndTheWorkArea)
+{
+    const QRect frame(100, 100, 440, 409);
+    const QSize workArea(1920, 1040);
+    // Pressed 3 px inside the grip's corner; the pointer then moves.
+    const QPoint offset = gripOffset(frame, {8, 8}, {537, 506});
+    EXPECT_EQ(offset, QPoint(11, 11));
+    EXPECT_EQ(gripResize(frame, offset, {689, 606}, workArea), QSize(600, 517));
+    EXPECT_EQ(gripResize(frame, offset, {0, 0}, workArea), QSize(440, 409));
+    EXPECT_EQ(gripResize(frame, offset, {5000, 5000}, workArea), workArea);
+    EXPECT_EQ(gripResize(frame, offset, {529, 900}, workArea), QSize(440, 811));
+}
+
+TEST(EditorPlacement, TheSavedMarkGoesLeftOfTheMainWindowAndTheWorkAreaHoldsIt)
+{
+    const QRect workArea(0, 0, 1920, 1040);
+    const QRect mainWindow(1480, 631, 440, 409);
+    struct Case {
+        const char* name;
+        QRect editor;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {"the mark", {-9, -9, 440, 409}, {1035, 631}},
+        {"inside", {300, 200, 440, 409}, {300, 200}},
+        {"left of the area", {-50, 200, 440, 409}, {0, 200}},
+        {"right of the area", {1700, 200, 440, 409}, {1480, 200}},
+        {"above", {300, -20, 440, 409}, {300, 0}},
+        {"below", {300, 900, 600, 500}, {300, 540}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placeWhenShown(c.editor, mainWindow, workArea), c.placed) << c.name;
+    // A work area below a top panel: the mark near the top goes down to the panel's edge.
+    EXPECT_EQ(placeWhenShown({-9, -9, 440, 409}, {1480, 10, 440, 409}, {0, 30, 1920, 1010}),
+              QPoint(1035, 30));
+}
+
+} // namespace
