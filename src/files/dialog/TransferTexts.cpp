@@ -1,0 +1,45 @@
+#include "files/dialog/TransferTexts.h"
+
+#include <array>
+
+namespace veltrane::files {
+namespace {
+
+struct ModeTexts {
+    ui::BilingualText listHeading;
+    ui::BilingualText folderHeading;
+    ui::BilingualText executeCaption;
+};
+
+// Indexed by mode - 1. Delete has no folder, so its folder heading is empty.
+constexpr std::array<ModeTexts, 3> modeTexts{{
+    {{u"To be implemented following the movement of files:",
+      u"Будет выполнено перемещение следующих файлов:"},
+     {u"Move will be done in the folder:", u"Перемещение будет выполнено в папку:"},
+     {u"Move", u"Переместить"}},
+    {{u"Will be executed copy the following files:",
+      u"Будет выполнено копирование следующих файлов:"},
+     {u"Copying will be performed in the folder:", u"Копирование будет выполнено в папку:"},
+     {u"Copy", u"Копировать"}},
+    {{u"Will You remove the following files:", u"Будет выполнено удаление следующих файлов:"},
+     {u"", u""},
+     {u"Delete", u"Удалить"}},
+}};
+
+} // namespace
+
+std::optional<TransferLabels> transferLabels(int mode, int language)
+{
+    if (mode < MoveMode || mode > DeleteMode || !ui::isKnownLanguage(language))
+        return std::nullopt;
+    const ModeTexts& texts = modeTexts[static_cast<std::size_t>(mode - 1)];
+    return TransferLabels{texts.listHeading.in(language), texts.folderHeading.in(language),
+                          texts.executeCaption.in(language)};
+}
+
+TransferLabels initialTransferLabels()
+{
+    return *transferLabels(CopyMode, static_cast<int>(ui::Language::Russian));
+}
+
+} // namespace veltrane::files

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/common/Language.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace veltrane::files {
+
+// What the move/copy/delete dialog does with its list.
+inline constexpr int MoveMode = 1;
+inline constexpr int CopyMode = 2;
+inline constexpr int DeleteMode = 3;
+
+// The three texts that follow the mode: the list heading, the folder heading and the execute
+// button's caption.
+struct TransferLabels {
+    QString listHeading;
+    QString folderHeading;
+    QString executeCaption;
+
+    friend bool operator==(const TransferLabels&, const TransferLabels&) = default;
+};
+
+// The texts of `mode` in `language`; nothing for a mode other than move, copy and delete or a
+// language other than English and Russian.
+std::optional<TransferLabels> transferLabels(int mode, int language);
+
+// What the dialog shows before it is first labelled: the copy texts in Russian.
+TransferLabels initialTransferLabels();
+
+// The mode menu speaks Russian in both languages.
+inline constexpr QStringView MoveItem = u"Переместить";
+inline constexpr QStringView CopyItem = u"Скопировать";
+inline constexpr QStringView DeleteItem = u"Удалить";
+inline constexpr QStringView HideMenuItem = u"Спрятать меню";
+
+} // namespace veltrane::files
