@@ -1,0 +1,223 @@
+#include "files/properties/PropertiesWindow.h"
+
+#include "files/properties/PropertiesSheet.h"
+#include "files/properties/PropertiesTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::files;
+using Row = PropertiesSheet::Row;
+
+namespace veltrane::files {
+void PrintTo(const PropertiesSheet::Row& row, std::ostream* os)
+{
+    *os << row.label.toStdString() << ": " << row.value.toStdString();
+}
+} // namespace veltrane::files
+
+namespace {
+
+constexpr int english = 0;
+constexpr int russian = 1;
+
+class PropertiesWindowTest : public ::testing::Test {
+protected:
+    PropertiesWindowTest()
+    {
+        makeFile(u"docs/a.txt"_s, 1000);
+        makeFile(u"docs/inner/b.txt"_s, 2000);
+        makeFile(u"docs/inner/deepest/c.txt"_s, 48);
+        makeFile(u"photo.jpg"_s, 5000);
+        makeFile(u"outside/big.bin"_s, 1000000);
+        link(path(u"outside"_s), u"docs/inner/shortcut"_s);
+        chmod(u"photo.jpg"_s, 0640);
+        chmod(u"docs"_s, 0750);
+        const QDateTime when(QDate(2023, 2, 1), QTime(8, 30, 15));
+        QFile photo(path(u"photo.jpg"_s));
+        EXPECT_TRUE(photo.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(photo.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    QString path(const QString& relative) const { return root.filePath(relative); }
+
+    void makeFile(const QString& relative, qsizetype size)
+    {
+        QFile file(path(relative));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(size, 'x')), size);
+    }
+
+    void link(const QString& target, const QString& relative)
+    {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                            QFile::encodeName(path(relative)).constData()),
+                  0);
+    }
+
+    void chmod(const QString& relative, uint mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path(relative)).constData(), mode), 0);
+    }
+
+    // The link's own size: its target text.
+    qint64 shortcutSize() const { return path(u"outside"_s).toUtf8().size(); }
+
+    static void waitUntilCounted(const PropertiesSheet& sheet)
+    {
+        if (sheet.counting()) {
+            QSignalSpy finished(&sheet, &PropertiesSheet::finished);
+            ASSERT_TRUE(finished.wait(20000));
+        }
+        ASSERT_FALSE(sheet.counting());
+    }
+
+    static QString valueOf(const QList<Row>& rows, const QString& label)
+    {
+        for (const Row& row : rows) {
+            if (row.label == label) {
+                return row.value;
+            }
+        }
+        ADD_FAILURE() << "no row " << label.toStdString();
+        return {};
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(PropertiesWindowTest, OneFileInBothLanguages)
+{
+    PropertiesWindow window(english);
+    window.showPaths({path(u"photo.jpg"_s)});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.sheet().counting()) << "a file has nothing to count";
+    EXPECT_TRUE(window.shownTable().isEmpty());
+
+    const QString owner = QFileInfo(path(u"photo.jpg"_s)).owner();
+    const QString group = QFileInfo(path(u"photo.jpg"_s)).group();
+    const QString modified =
+        QDateTime(QDate(2023, 2, 1), QTime(8, 30, 15)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    EXPECT_EQ(window.windowTitle(), u"Properties: photo.jpg"_s);
+    EXPECT_EQ(window.shownRows(), (QList<Row>{
+                                      {u"Name"_s, u"photo.jpg"_s},
+                                      {u"Kind"_s, u"File"_s},
+                                      {u"Location"_s, root.path()},
+                                      {u"Size"_s, u"4.9 KB (5,000 bytes)"_s},
+                                      {u"Modified"_s, modified},
+                                      {u"Permissions"_s, u"rw-r----- (640)"_s},
+                                      {u"Owner"_s, owner},
+                                      {u"Group"_s, group},
+                                  }));
+
+    window.setLanguage(russian);
+    EXPECT_EQ(window.windowTitle(), u"Свойства: photo.jpg"_s);
+    EXPECT_EQ(window.shownRows(), (QList<Row>{
+                                      {u"Имя"_s, u"photo.jpg"_s},
+                                      {u"Тип"_s, u"Файл"_s},
+                                      {u"Расположение"_s, root.path()},
+                                      {u"Размер"_s, u"4,9 КБ (5\u00A0000 байт)"_s},
+                                      {u"Изменён"_s, modified},
+                                      {u"Права"_s, u"rw-r----- (640)"_s},
+                                      {u"Владелец"_s, owner},
+                                      {u"Группа"_s, group},
+                                  }));
+}
+
+TEST_F(PropertiesWindowTest, FolderTotalsCountNestedFoldersButNotALinkedOne)
+{
+    PropertiesWindow window(english);
+    window.showPaths({path(u"docs"_s)});
+    waitUntilCounted(window.sheet());
+
+    const qint64 bytes = 1000 + 2000 + 48 + shortcutSize();
+    const QList<Row> rows = window.shownRows();
+    EXPECT_EQ(valueOf(rows, u"Kind"_s), u"Folder"_s);
+    EXPECT_EQ(valueOf(rows, u"Size"_s), propertytexts::sizeText(bytes, english));
+    EXPECT_EQ(valueOf(rows, u"Contents"_s), u"4 files, 2 folders"_s);
+    EXPECT_EQ(valueOf(rows, u"Permissions"_s), u"rwxr-x--- (750)"_s);
+
+    window.setLanguage(russian);
+    EXPECT_EQ(valueOf(window.shownRows(), u"Содержимое"_s), u"файлов: 4, папок: 2"_s);
+}
+
+TEST_F(PropertiesWindowTest, ALinkShowsItselfAndWhereItPoints)
+{
+    PropertiesWindow window(english);
+    window.showPaths({path(u"docs/inner/shortcut"_s)});
+    EXPECT_FALSE(window.sheet().counting()) << "a link to a folder is not entered";
+    const QList<Row> rows = window.shownRows();
+    EXPECT_EQ(valueOf(rows, u"Kind"_s), u"Link"_s);
+    EXPECT_EQ(valueOf(rows, u"Link to"_s), path(u"outside"_s));
+    EXPECT_EQ(valueOf(rows, u"Size"_s), u"%1 bytes"_s.arg(shortcutSize()));
+}
+
+TEST_F(PropertiesWindowTest, SeveralPathsShowTheirCountTotalAndOneLineEach)
+{
+    PropertiesWindow window(english);
+    window.showPaths({path(u"photo.jpg"_s), path(u"docs"_s), path(u"gone.txt"_s)});
+    waitUntilCounted(window.sheet());
+
+    const qint64 total = 5000 + 1000 + 2000 + 48 + shortcutSize();
+    EXPECT_EQ(window.windowTitle(), u"Properties: 3"_s);
+    EXPECT_EQ(window.sheet().totalBytes(), total);
+    EXPECT_EQ(window.shownRows(),
+              (QList<Row>{{u"Items"_s, u"3"_s},
+                          {u"Total size"_s, propertytexts::sizeText(total, english)}}));
+
+    const QList<QStringList> table = window.shownTable();
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_EQ(table[0].mid(0, 3),
+              (QStringList{u"photo.jpg"_s, u"File"_s, u"4.9 KB (5,000 bytes)"_s}));
+    EXPECT_EQ(table[0][4], u"rw-r----- (640)"_s);
+    EXPECT_EQ(table[1].mid(0, 2), (QStringList{u"docs"_s, u"Folder"_s}));
+    EXPECT_EQ(table[1][4], u"rwxr-x--- (750)"_s);
+    EXPECT_EQ(table[2].mid(0, 3), (QStringList{u"gone.txt"_s, u"Not found"_s, QString()}));
+
+    window.setLanguage(russian);
+    EXPECT_EQ(window.shownRows().front(), (Row{u"Объектов"_s, u"3"_s}));
+    EXPECT_EQ(window.shownTable()[2][1], u"Не найден"_s);
+}
+
+TEST_F(PropertiesWindowTest, SizeSaysCountingUntilTheFolderIsDone)
+{
+    PropertiesSheet sheet;
+    sheet.setPaths({path(u"docs"_s)});
+    ASSERT_TRUE(sheet.counting());
+    // The totals arrive as queued calls: until the event loop runs, nothing has been added.
+    EXPECT_EQ(valueOf(sheet.itemRows(0, english), u"Size"_s), u"0 bytes, counting…"_s);
+    EXPECT_EQ(valueOf(sheet.itemRows(0, russian), u"Размер"_s), u"0 байт, подсчёт…"_s);
+    EXPECT_EQ(valueOf(sheet.summaryRows(english), u"Total size"_s), u"0 bytes, counting…"_s);
+    waitUntilCounted(sheet);
+    EXPECT_FALSE(valueOf(sheet.itemRows(0, english), u"Size"_s).contains(u"counting"_s));
+}
+
+TEST_F(PropertiesWindowTest, ANewListReplacesACountStillRunning)
+{
+    PropertiesSheet sheet;
+    QSignalSpy finished(&sheet, &PropertiesSheet::finished);
+    sheet.setPaths({path(u"outside"_s), path(u"docs"_s)});
+    sheet.setPaths({path(u"docs/inner"_s)});
+    waitUntilCounted(sheet);
+    ASSERT_EQ(sheet.items().size(), 1);
+    EXPECT_EQ(sheet.folderTotal(0).bytes, 2000 + 48 + shortcutSize());
+    EXPECT_EQ(sheet.totalBytes(), 2000 + 48 + shortcutSize());
+    // Nothing of the first count arrives later.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(sheet.totalBytes(), 2000 + 48 + shortcutSize());
+}
+
+} // namespace
