@@ -33,6 +33,8 @@ public:
 
     capture::SlotTable& slots() { return m_slots; }
     capture::CapturePipeline& capture() { return *m_capture; }
+    // The slot the editor shows, kept pointing at its entry by the slot table.
+    capture::EditorLink& editorLink() { return m_editor; }
 
     void addText(const QString& text, const QDateTime& when) override;
     void addFiles(const QStringList& paths, const QDateTime& when) override;

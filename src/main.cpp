@@ -8,6 +8,11 @@
 #include "app/TerminationSignals.h"
 #include "platform/Platform.h"
 #include "ui/common/DragState.h"
+#include "ui/common/FocusGroup.h"
+#include "ui/common/QtFolderPicker.h"
+#include "ui/editor/EditorDialogs.h"
+#include "ui/editor/EditorTexts.h"
+#include "ui/editor/EditorWindow.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -16,6 +21,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using veltrane::app::StartMode;
@@ -48,9 +54,29 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     session.start();
     veltrane::ClipboardManager manager(*platform, session);
     veltrane::ui::DragState drag;
+    veltrane::ui::FocusGroup focus;
     veltrane::ui::MainWindow mainWindow({session.state(), session, manager.slots(),
-                                         manager.capture(), *platform, drag,
+                                         manager.capture(), *platform, drag, focus,
                                          QSystemTrayIcon::isSystemTrayAvailable()});
+    // The main window alone has no editor.
+    veltrane::ui::QtFolderPicker folderPicker(
+        veltrane::ui::editor::FolderTitle.in(session.state().settings.language));
+    veltrane::ui::editor::QtEditorDialogs editorDialogs;
+    std::optional<veltrane::ui::editor::EditorWindow> editor;
+    if (mode == StartMode::Normal) {
+        editor.emplace(veltrane::ui::editor::EditorServices{
+            session.state(), manager.slots(), manager.editorLink(), *platform, folderPicker, drag,
+            focus, editorDialogs});
+        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::editorRequested, &*editor,
+                         [&editor](int n) {
+                             if (n < 0)
+                                 editor->openClipboard();
+                             else
+                                 editor->openSlot(n);
+                         });
+        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::languageChosen, &*editor,
+                         &veltrane::ui::editor::EditorWindow::setLanguage);
+    }
     manager.start();
     const int exitCode = QApplication::exec();
     session.saveOptions();

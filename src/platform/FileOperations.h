@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace veltrane::platform {
 
 // Moving, copying and deleting a list of files and folders into one folder, replacing what is
@@ -27,6 +29,23 @@ public:
     // True when the desktop took the request and shows the properties itself; false when it
     // cannot, and the caller shows its own window instead. Returns without waiting for the window.
     virtual bool show(const QStringList& paths) = 0;
+
+    // Called with the paths of a request that `show` took but the desktop later failed, so the
+    // caller can still show its own window.
+    void setFailureHandler(std::function<void(const QStringList&)> handler)
+    {
+        m_onFailure = std::move(handler);
+    }
+
+protected:
+    void reportFailure(const QStringList& paths) const
+    {
+        if (m_onFailure)
+            m_onFailure(paths);
+    }
+
+private:
+    std::function<void(const QStringList&)> m_onFailure;
 };
 
 // Lets the user pick a folder.

@@ -1,4 +1,4 @@
-#include "harness/E2eTest.h"
+#include "ProgramWindowsTest.h"
 
 #include <QRect>
 
@@ -7,72 +7,18 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Where trayer, started by the test desktop, shows the program's tray icon.
-const QPoint TrayIcon{1908, 16};
 const QRect WorkArea{0, 0, 1920, 1080};
 
 // The main window as the user meets it: from the tray icon, with the mouse and the keys, while
 // xclip plays the other program.
-class MainWindowTest : public E2eTest {
+class MainWindowTest : public ProgramWindowsTest {
 protected:
     void SetUp() override
     {
-        E2eTest::SetUp();
-        ProgramProcess& instance = start();
-        ASSERT_NO_FATAL_FAILURE(waitUntilUp(instance));
-        m_instance = &instance;
+        ProgramWindowsTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         for (const QByteArray& text : Texts)
             ASSERT_NO_FATAL_FAILURE(copyText(text));
-    }
-
-    QByteArray slotRecord(int n) const { return dataFileContent(u"cp.r."_s + QString::number(n)); }
-
-    // The main window's place on the screen while it is visible.
-    std::optional<QRect> windowGeometry() const
-    {
-        const QStringList windows =
-            tools().searchWindows({u"--onlyvisible"_s, u"--name"_s, u"^Veltrane v1.8$"_s});
-        if (windows.isEmpty())
-            return std::nullopt;
-        const ToolResult shell =
-            tools().xdotool({u"getwindowgeometry"_s, u"--shell"_s, windows.first()});
-        QMap<QString, int> values;
-        for (const QByteArray& line : shell.out.split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0)
-                values.insert(QString::fromUtf8(line.left(equals)), line.mid(equals + 1).toInt());
-        }
-        return QRect(values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
-                     values.value(u"HEIGHT"_s));
-    }
-
-    bool windowShown() const { return windowGeometry().has_value(); }
-
-    void showFromTray()
-    {
-        ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
-        ASSERT_TRUE(tools().click(1).ok());
-        ASSERT_TRUE(waitUntil([&] { return windowShown(); }))
-            << m_instance->describe().toStdString();
-        m_window = *windowGeometry();
-    }
-
-    // Clicks slot `n` of the visible window with `button`, once the pointer is over the window.
-    void clickSlot(int n, int button)
-    {
-        const int column = (n - 1) % 2;
-        const int row = (n - 1) / 2;
-        const QPoint inside =
-            m_window.topLeft() + QPoint(column == 0 ? 100 : 315, 35 + 62 * row + 28);
-        ASSERT_TRUE(tools().mouseMove(inside.x(), inside.y()).ok());
-        const QString window =
-            tools().searchWindows({u"--onlyvisible"_s, u"--name"_s, u"^Veltrane v1.8$"_s}).value(0);
-        ASSERT_TRUE(waitUntil([&] {
-            return tools()
-                .xdotool({u"getmouselocation"_s})
-                .out.contains("window:" + window.toUtf8());
-        }));
-        ASSERT_TRUE(tools().click(button).ok());
     }
 
     // The visible windows of the program's class: the tray icon and any open menus.
@@ -81,11 +27,7 @@ protected:
         return tools().searchWindows({u"--onlyvisible"_s, u"--class"_s, u"veltrane"_s}).size();
     }
 
-    bool clipboardIs(const QByteArray& text) const { return tools().clipboard().out == text; }
-
     const QList<QByteArray> Texts{"first entry", "second entry\nwith two lines", "third entry"};
-    ProgramProcess* m_instance = nullptr;
-    QRect m_window;
 };
 
 TEST_F(MainWindowTest, ASlotClickedFromTheTrayGoesBackOnTheClipboard)
@@ -97,7 +39,7 @@ TEST_F(MainWindowTest, ASlotClickedFromTheTrayGoesBackOnTheClipboard)
 
     ASSERT_NO_FATAL_FAILURE(clickSlot(2, 1));
     ASSERT_TRUE(waitUntil([&] { return clipboardIs(Texts[1]); }));
-    ASSERT_TRUE(waitUntil([&] { return !windowShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return !mainWindowShown(); }));
     // Used slots move to the newest place, and restoring records nothing new.
     EXPECT_TRUE(slotRecord(3).endsWith(Texts[1] + "\r\n"));
     EXPECT_TRUE(slotRecord(2).endsWith(Texts[2] + "\r\n"));
@@ -112,7 +54,7 @@ TEST_F(MainWindowTest, AMiddleClickRemovesASlotAndItsFiles)
     EXPECT_TRUE(slotRecord(1).endsWith(Texts[1] + "\r\n"));
     EXPECT_TRUE(slotRecord(2).endsWith(Texts[2] + "\r\n"));
     EXPECT_FALSE(QFile::exists(dataFile(u"cp.3"_s)));
-    EXPECT_TRUE(windowShown());
+    EXPECT_TRUE(mainWindowShown());
 }
 
 TEST_F(MainWindowTest, KeysMoveTheCursorRestoreRemoveAndHide)
@@ -124,7 +66,7 @@ TEST_F(MainWindowTest, KeysMoveTheCursorRestoreRemoveAndHide)
     ASSERT_TRUE(tools().key(u"Left"_s).ok());
     ASSERT_TRUE(tools().key(u"Return"_s).ok());
     ASSERT_TRUE(waitUntil([&] { return clipboardIs(Texts[1]); }));
-    ASSERT_TRUE(waitUntil([&] { return !windowShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return !mainWindowShown(); }));
 
     // Up from slot 2 wraps to slot 11 and walks back to the newest filled slot, 3; Delete
     // removes it.
@@ -136,7 +78,7 @@ TEST_F(MainWindowTest, KeysMoveTheCursorRestoreRemoveAndHide)
 
     // Esc hides the window.
     ASSERT_TRUE(tools().key(u"Escape"_s).ok());
-    ASSERT_TRUE(waitUntil([&] { return !windowShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return !mainWindowShown(); }));
 }
 
 TEST_F(MainWindowTest, HoldingTheRightButtonOnASlotOpensTheMenu)

@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "files/dialog/FaceGlowButton.h"
-#include "files/dialog/ScreenDesktop.h"
 #include "files/dialog/TransferRules.h"
 #include "files/dialog/TransferTexts.h"
 #include "platform/FileOperations.h"
@@ -60,27 +59,12 @@ QStringList paragraphsOf(const QPlainTextEdit& box)
 
 TransferDialog::TransferDialog(app::AppState& state, ui::DragState& drag,
                                platform::ProgramLauncher& launcher, platform::FolderPicker& picker,
-                               QWidget* parent)
-    : TransferDialog(state, drag, launcher, picker, std::make_unique<ScreenDesktop>(), nullptr,
-                     parent)
-{}
-
-TransferDialog::TransferDialog(app::AppState& state, ui::DragState& drag,
-                               platform::ProgramLauncher& launcher, platform::FolderPicker& picker,
                                const platform::Desktop& desktop, QWidget* parent)
-    : TransferDialog(state, drag, launcher, picker, nullptr, &desktop, parent)
-{}
-
-TransferDialog::TransferDialog(app::AppState& state, ui::DragState& drag,
-                               platform::ProgramLauncher& launcher, platform::FolderPicker& picker,
-                               std::unique_ptr<platform::Desktop> ownDesktop,
-                               const platform::Desktop* desktop, QWidget* parent)
     : QWidget(parent, ui::BorderlessWindow::flagsFor(ui::WindowKind::StayOnTop)), m_state(state),
-      m_launcher(launcher), m_picker(picker), m_ownDesktop(std::move(ownDesktop))
+      m_launcher(launcher), m_picker(picker)
 {
-    m_frame = new ui::BorderlessWindow(this, ui::WindowKind::StayOnTop, drag,
-                                       desktop ? *desktop : *m_ownDesktop);
-    setWindowTitle(u"Veltrane"_s);
+    m_frame = new ui::BorderlessWindow(this, ui::WindowKind::StayOnTop, drag, desktop);
+    setWindowTitle(u"Veltrane files"_s);
     setFixedSize(Size);
     const qreal ratio = devicePixelRatioF();
     m_frame->setBackground(ui::windowBackground(Size, {QColor(BackgroundColour)}, ratio));

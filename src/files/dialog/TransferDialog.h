@@ -39,9 +39,6 @@ class TransferDialog final : public QWidget {
 public:
     static constexpr QSize Size{431, 240};
 
-    // Dragged, the dialog snaps to the edges of the primary screen's work area.
-    TransferDialog(app::AppState& state, ui::DragState& drag, platform::ProgramLauncher& launcher,
-                   platform::FolderPicker& picker, QWidget* parent = nullptr);
     // Dragged, the dialog snaps to the edges of `desktop`'s work area.
     TransferDialog(app::AppState& state, ui::DragState& drag, platform::ProgramLauncher& launcher,
                    platform::FolderPicker& picker, const platform::Desktop& desktop,
@@ -91,10 +88,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TransferDialog(app::AppState& state, ui::DragState& drag, platform::ProgramLauncher& launcher,
-                   platform::FolderPicker& picker, std::unique_ptr<platform::Desktop> ownDesktop,
-                   const platform::Desktop* desktop, QWidget* parent);
-
     void buildMenu();
     void applyLabels(const QString& listHeading, const QString& folderHeading,
                      const QString& executeCaption);
@@ -107,7 +100,6 @@ private:
     app::AppState& m_state;
     platform::ProgramLauncher& m_launcher;
     platform::FolderPicker& m_picker;
-    std::unique_ptr<platform::Desktop> m_ownDesktop;
     ui::BorderlessWindow* m_frame = nullptr;
     QLabel* m_listHeading = nullptr;
     QPlainTextEdit* m_list = nullptr;

@@ -159,6 +159,8 @@ public:
     }
     void setTaken(bool taken) { m_taken = taken; }
     const QList<QStringList>& shown() const { return m_shown; }
+    // The desktop fails a request it took.
+    void failLater(const QStringList& paths) const { reportFailure(paths); }
 
 private:
     QList<QStringList> m_shown;

@@ -89,9 +89,8 @@ bool FreedesktopFileProperties::show(const QStringList& paths)
     auto* watcher = new QDBusPendingCallWatcher(pending, &m_pending);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_pending,
                      [this, paths](QDBusPendingCallWatcher* finished) {
-                         if (finished->isError() && m_onFailure) {
-                             m_onFailure(paths);
-                         }
+                         if (finished->isError())
+                             reportFailure(paths);
                          finished->deleteLater();
                      });
     return true;

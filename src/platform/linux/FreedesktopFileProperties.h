@@ -22,13 +22,6 @@ public:
 
     bool show(const QStringList& paths) override;
 
-    // Called with the paths of a request that `show` handed over but the file manager then
-    // answered with an error, so the caller can still show its own window.
-    void setFailureHandler(std::function<void(const QStringList&)> handler)
-    {
-        m_onFailure = std::move(handler);
-    }
-
 private:
     bool connectBus();
     bool serviceAvailable();
@@ -36,7 +29,6 @@ private:
     std::optional<QDBusConnection> m_bus;
     // Owns the watchers of the calls still waiting for their answers.
     QObject m_pending;
-    std::function<void(const QStringList&)> m_onFailure;
 };
 
 } // namespace veltrane::platform::linux_backend

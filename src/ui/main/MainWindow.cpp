@@ -432,6 +432,7 @@ void MainWindow::chooseLanguage(int language)
 {
     m_services.state.settings.language = language;
     setLanguage();
+    Q_EMIT languageChosen();
     m_services.session.saveOptions();
 }
 

@@ -85,6 +85,8 @@ public:
 Q_SIGNALS:
     // The slot editor is to open on slot `n` (right button), or on the clipboard (n = -1).
     void editorRequested(int n);
+    // The user chose the interface language from the menu.
+    void languageChosen();
 
 protected:
     void moveEvent(QMoveEvent* event) override;

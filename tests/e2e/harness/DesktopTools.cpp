@@ -1,5 +1,9 @@
 #include "DesktopTools.h"
 
+#include "Wait.h"
+
+#include <QMap>
+
 #include <utility>
 
 namespace veltrane::e2e {
@@ -73,6 +77,41 @@ QStringList DesktopTools::searchWindows(const QStringList& criteria) const
 {
     // xdotool exits with 1 when it finds nothing.
     return lines(xdotool(QStringList{u"search"_s} + criteria).out);
+}
+
+std::optional<QString> DesktopTools::visibleWindow(const QString& title) const
+{
+    const QStringList windows = searchWindows({u"--onlyvisible"_s, u"--name"_s, title});
+    if (windows.isEmpty())
+        return std::nullopt;
+    return windows.first();
+}
+
+std::optional<QRect> DesktopTools::windowGeometry(const QString& title) const
+{
+    const std::optional<QString> window = visibleWindow(title);
+    if (!window)
+        return std::nullopt;
+    const ToolResult shell = xdotool({u"getwindowgeometry"_s, u"--shell"_s, *window});
+    QMap<QString, int> values;
+    for (const QByteArray& line : shell.out.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            values.insert(QString::fromUtf8(line.left(equals)), line.mid(equals + 1).toInt());
+    }
+    return QRect(values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
+                 values.value(u"HEIGHT"_s));
+}
+
+bool DesktopTools::clickInWindow(const QString& title, QPoint point, int button) const
+{
+    const std::optional<QString> window = visibleWindow(title);
+    if (!window || !mouseMove(point.x(), point.y()).ok())
+        return false;
+    const bool over = waitUntil([&] {
+        return xdotool({u"getmouselocation"_s}).out.contains("window:" + window->toUtf8());
+    });
+    return over && click(button).ok();
 }
 
 ToolResult DesktopTools::screenshot(const QString& file) const

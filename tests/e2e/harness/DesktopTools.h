@@ -2,9 +2,13 @@
 
 #include "ToolRunner.h"
 
+#include <QPoint>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace veltrane::e2e {
 
@@ -35,6 +39,13 @@ public:
     ToolResult click(int button = 1) const;
     // Ids of the windows `xdotool search` finds with `criteria`, e.g. {"--pid", "123"}.
     QStringList searchWindows(const QStringList& criteria) const;
+    // The first visible window whose title matches the regular expression `title`.
+    std::optional<QString> visibleWindow(const QString& title) const;
+    // Where that window stands on the screen.
+    std::optional<QRect> windowGeometry(const QString& title) const;
+    // Moves the pointer to `point` (screen), waits until it is over the window titled `title`,
+    // and clicks `button` there. False when the pointer never reached the window.
+    bool clickInWindow(const QString& title, QPoint point, int button = 1) const;
 
     // Saves the whole screen as a PNG file.
     ToolResult screenshot(const QString& file) const;

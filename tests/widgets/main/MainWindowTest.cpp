@@ -33,12 +33,7 @@ public:
 // entry are in memory, the slots live in a temporary folder.
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest()
-    {
-        QDir().mkpath(root.filePath(u"prog"_s));
-        session.start();
-        session.state().settings.language = 0;
-    }
+    MainWindowTest() { session.state().settings.language = 0; }
 
     // Another program copies `text`; the capture runs at once.
     void copy(const QString& text)
@@ -62,9 +57,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
+    bool startSession()
+    {
+        QDir().mkpath(root.filePath(u"prog"_s));
+        session.start();
+        return true;
+    }
+
     QTemporaryDir root;
     platform::fake::FakePlatform fake{root.path()};
     app::Session session{fake.platform, app::StartMode::Normal, root.filePath(u"prog/veltrane"_s)};
+    // The slot table below needs the data folder the start finds.
+    const bool started = startSession();
     capture::EditorLink editor;
     capture::SlotTable slots{session.state().data.folder, editor};
     NoHistory history;
