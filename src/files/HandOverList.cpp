@@ -150,6 +150,11 @@ HandOverFile createHandOverList(const QString& folder, const QString& prefix, qu
 
 std::optional<QStringList> readHandOverList(const QString& path, QString* error)
 {
+    if (path.isEmpty()) {
+        if (error)
+            *error = systemError(ENOENT);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "files/CopyJob.h"
+#include "files/FileTransfer.h"
+
+#include <QString>
+
+namespace veltrane::files {
+
+// The texts of the transfer's windows in `language` (0 English, 1 Russian; any other value
+// English).
+
+// The progress window's title, also the title of its error messages.
+QString transferTitle(Operation operation, int language);
+QString cancelCaption(int language);
+QString skipCaption(int language);
+// The first line of an error message, before the path.
+QString transferFailure(Operation operation, int language);
+// Why an item failed: the system's text or our reason for refusing it.
+QString transferReason(const TransferError& error, int language);
+// What the copy helper says about a job that could not run; empty for none.
+QString copyJobMessage(const CopyJobOutcome& outcome, int language);
+
+} // namespace veltrane::files
