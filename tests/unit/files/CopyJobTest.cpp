@@ -1,7 +1,7 @@
 #include "files/CopyJob.h"
 
+#include "files/CopyHelperTexts.h"
 #include "files/HandOverList.h"
-#include "files/TransferTexts.h"
 #include "platform/fake/FakeServices.h"
 
 #include <QDir>
@@ -150,7 +150,7 @@ TEST_F(CopyJobTest, ProblemsAreReportedAndTheListFileIsRemovedAll)
     EXPECT_FALSE(QFileInfo::exists(path(u"to"_s)));
 }
 
-TEST(TransferTexts, MessagesInBothLanguages)
+TEST(CopyHelperTexts, MessagesInBothLanguages)
 {
     struct Case {
         QString text;

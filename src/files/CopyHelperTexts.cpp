@@ -1,4 +1,4 @@
-#include "files/TransferTexts.h"
+#include "files/CopyHelperTexts.h"
 
 #include "ui/common/Language.h"
 
