@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "app/StartMode.h"
 #include "app/TerminationSignals.h"
+#include "files/CopyHelper.h"
 #include "platform/Platform.h"
 #include "ui/common/DragState.h"
 #include "ui/common/FocusGroup.h"
@@ -83,6 +84,18 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     return exitCode;
 }
 
+// The copy helper shows a progress window and error messages of its own.
+int runCopyHelper(int argc, char** argv, const QStringList& arguments)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
+    auto platform = veltrane::platform::createPlatform();
+    const veltrane::app::Session session(*platform, StartMode::CopyHelper,
+                                         QCoreApplication::applicationFilePath());
+    return veltrane::files::runCopyHelper(arguments, session.savedLanguage(),
+                                          platform->memoryTrimmer.get());
+}
+
 int runHelper(int argc, char** argv, StartMode mode, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
@@ -107,5 +120,7 @@ int main(int argc, char** argv)
     const StartMode mode = veltrane::app::startModeFor(arguments);
     if (mode == StartMode::Normal || mode == StartMode::MainWindowOnly)
         return runClipboardManager(argc, argv, mode);
+    if (mode == StartMode::CopyHelper)
+        return runCopyHelper(argc, argv, arguments);
     return runHelper(argc, argv, mode, arguments);
 }

@@ -53,6 +53,16 @@ void Session::start()
         loadOptionFile(m_state.dataFile(u"option"_s), m_state.settings);
 }
 
+int Session::savedLanguage() const
+{
+    const DataFolderLocator locator(m_state.program.folder, m_platform.userFolders->appDataFolder(),
+                                    m_platform.userFolders->configFolder());
+    const QString options = locator.resolve().folder + u"/options"_s;
+    const std::optional<QList<int>> lines = readOptionsFile(options);
+    const int language = lines && !lines->isEmpty() ? lines->first() : 1;
+    return language == 0 ? 0 : 1;
+}
+
 void Session::loadOptions(bool firstStart)
 {
     const QRect workArea = m_platform.desktop->workArea();

@@ -31,6 +31,10 @@ public:
     // written at exit then land in the new folder.
     void relocateTo(const DataFolderChoice& chosen, const std::function<void()>& closeHistory);
 
+    // The interface language the running instance saved, for a helper process that shows
+    // windows of its own; Russian when none was saved.
+    int savedLanguage() const;
+
     AppState& state() { return m_state; }
     const AppState& state() const { return m_state; }
 

@@ -259,8 +259,9 @@ void EditorWindow::buildPages()
     m_tabs->addTab(QString());
     m_tabs->setDrawBase(false);
     m_tabs->setFont(editFont());
-    m_tabs->setStyleSheet(u"QTabBar::tab { height: 20px; padding: 0 8px; }"_s);
-    m_tabs->setGeometry(13, -6, 100, 20);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setStyleSheet(u"QTabBar::tab { height: 20px; padding: 0 6px; }"_s);
+    m_tabs->setGeometry(13, -6, 160, 20);
     connect(m_tabs, &QTabBar::currentChanged, this,
             [this](int index) { setPage(static_cast<Page>(index)); });
 
@@ -413,9 +414,8 @@ void EditorWindow::setLanguage()
 
     m_counterEnabled = false;
     const QString text = sourceText();
-    const int width = m_edit->viewport()->width() - 2 * DocumentMargin;
     if (const auto line = counterLine(
-            language, {displayRows(text, m_edit->font(), width), symbolsWithoutBreaks(text)}))
+            language, {displayRows(text, m_edit->font(), textWidth()), symbolsWithoutBreaks(text)}))
         m_counter->setText(*line);
     m_counterEnabled = true;
 }
@@ -426,12 +426,21 @@ void EditorWindow::countAfterEdit()
     const QString text = sourceText();
     // A selection wraps as it would in a box of the design width.
     const int width =
-        (cursor.hasSelection() ? DesignSize.width() - 16 : m_edit->viewport()->width()) -
-        2 * DocumentMargin;
+        cursor.hasSelection() ? DesignSize.width() - 16 - 2 * DocumentMargin : textWidth();
     if (const auto line =
             counterLine(m_services.state.settings.language,
                         {displayRows(text, m_edit->font(), width), symbolsCountingBreaks(text)}))
         m_counter->setText(*line);
+}
+
+int EditorWindow::textWidth() const
+{
+    // Taken from the box's own size, which is right even before a hidden box has laid out its
+    // viewport.
+    int width = m_edit->contentsRect().width() - 2 * DocumentMargin;
+    if (m_edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width -= m_edit->verticalScrollBar()->sizeHint().width();
+    return width;
 }
 
 void EditorWindow::onTextChanged()
@@ -442,8 +451,7 @@ void EditorWindow::onTextChanged()
     const QString text = m_edit->toPlainText();
     const ButtonVisibility visible = buttonsFor(m_services.link.editedSlot, m_kind, text.isEmpty());
     showCommands(visible.commands);
-    const qsizetype rows =
-        displayRows(text, m_edit->font(), m_edit->viewport()->width() - 2 * DocumentMargin);
+    const qsizetype rows = displayRows(text, m_edit->font(), textWidth());
     m_edit->setVerticalScrollBarPolicy(rows >= ScrollBarRows ? Qt::ScrollBarAlwaysOn
                                                              : Qt::ScrollBarAlwaysOff);
     button(Command::AcceptText).setVisible(visible.accept);

@@ -138,6 +138,8 @@ private:
     void setPage(Page page);
     void onTextChanged();
     void countAfterEdit();
+    // The width the box wraps its text at.
+    int textWidth() const;
     void updateSlotLabel();
     void hideAcceptButtons();
     void showCommands(bool visible);
