@@ -367,6 +367,17 @@ TEST_F(EditorWindowTest, RenameHandsTheExistingPathsToANewRenamer)
               fake.userFolders.appDataFolder() + u"/Quorrin Programs/Veltrane"_s);
     QString error;
     EXPECT_EQ(files::readHandOverList(list, &error), (QStringList{one, two}));
+
+    // A folder that cannot hold the list: a clear message, and no renamer starts.
+    const QString programs = fake.userFolders.appDataFolder() + u"/Quorrin Programs"_s;
+    ASSERT_TRUE(QDir(programs).removeRecursively());
+    QFile blocker(programs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    editor.renameFiles();
+    EXPECT_EQ(fake.launcher.starts().size(), 1);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.first().startsWith(
+        u"The list of files for renaming could not be written:"_s));
 }
 
 TEST_F(EditorWindowTest, RunStartsOrOpensAndPropertiesGoToTheDesktop)
