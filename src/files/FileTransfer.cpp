@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -214,7 +215,12 @@ private:
     Totals totalsOf(const struct stat& info) const;
     Step runSource(const QString& path);
 
+    // The checks a move and a copy of one item share: a stop request, a folder into itself, the
+    // target's state, a target that is the item itself. Nothing when the item may go on.
+    std::optional<Step> checkItem(const Item& from, const struct stat& info, const Item& to,
+                                  struct stat& existing, bool& exists);
     Step moveItem(const Item& from, const struct stat& info, const Item& to);
+    Step fillFolder(const Item& from, const struct stat& info, const Item& to, bool create);
     Step moveIntoFolder(const Item& from, const struct stat& info, const Item& to, bool create);
     Step copyItem(const Item& from, const struct stat& info, const Item& to);
     Step transferChildren(const Item& from, int fromFolder, const Item& to, int toFolder);
@@ -403,20 +409,29 @@ TransferResult Run::run(const QStringList& sources, const QString& targetFolder)
     return m_result;
 }
 
-Step Run::moveItem(const Item& from, const struct stat& info, const Item& to)
+std::optional<Step> Run::checkItem(const Item& from, const struct stat& info, const Item& to,
+                                   struct stat& existing, bool& exists)
 {
     if (stopRequested())
         return Step::Stop;
     announce(from.path);
     if (isFolder(info) && m_targetChain.contains(idOf(info)))
         return report(from.path, TransferProblem::IntoItself);
-    struct stat existing {};
     const int code = statOf(to, existing);
     if (code != 0 && code != ENOENT)
         return reportSystem(to.path, code);
-    const bool exists = code == 0;
+    exists = code == 0;
     if (exists && idOf(existing) == idOf(info))
         return report(from.path, TransferProblem::OntoItself);
+    return std::nullopt;
+}
+
+Step Run::moveItem(const Item& from, const struct stat& info, const Item& to)
+{
+    struct stat existing {};
+    bool exists = false;
+    if (const std::optional<Step> stop = checkItem(from, info, to, existing, exists))
+        return *stop;
     if (exists && isFolder(existing)) {
         if (!isFolder(info))
             return reportSystem(to.path, EISDIR);
@@ -444,9 +459,10 @@ Step Run::moveItem(const Item& from, const struct stat& info, const Item& to)
     return Step::Done;
 }
 
-// Moves the content of a folder into the folder `to` (made first when `create` is set), then
-// removes the emptied source folder.
-Step Run::moveIntoFolder(const Item& from, const struct stat& info, const Item& to, bool create)
+// Moves or copies the content of the folder `from` into the folder `to`, made first when `create`
+// is set. A folder made here gets the source's rights and time once its content is in; a folder
+// that was there keeps its own.
+Step Run::fillFolder(const Item& from, const struct stat& info, const Item& to, bool create)
 {
     UniqueFd source;
     if (const int code = openForListing(from, source); code != 0)
@@ -457,17 +473,21 @@ Step Run::moveIntoFolder(const Item& from, const struct stat& info, const Item& 
     if (const int code = openAsPlace(to, target); code != 0)
         return reportSystem(to.path, code);
     const Step step = transferChildren(from, source.get(), to, target.get());
-    if (step == Step::Stop)
+    if (step == Step::Stop || !create)
         return step;
-    if (create) {
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        if (::fchmodat(to.folder, to.name.constData(), permissionsOf(info), 0) != 0 ||
-            ::utimensat(to.folder, to.name.constData(), times, 0) != 0)
-            return reportSystem(to.path, errno);
-    }
-    if (step != Step::Done)
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::fchmodat(to.folder, to.name.constData(), permissionsOf(info), 0) != 0 ||
+        ::utimensat(to.folder, to.name.constData(), times, 0) != 0)
+        return reportSystem(to.path, errno);
+    return step;
+}
+
+// Moves the content of a folder into the folder `to` (made first when `create` is set), then
+// removes the emptied source folder.
+Step Run::moveIntoFolder(const Item& from, const struct stat& info, const Item& to, bool create)
+{
+    if (const Step step = fillFolder(from, info, to, create); step != Step::Done)
         return step;
-    source.reset();
     if (const int code = m_calls.removeItem(from.folder, from.name.constData(), AT_REMOVEDIR);
         code != 0)
         return reportSystem(from.path, code);
@@ -477,18 +497,10 @@ Step Run::moveIntoFolder(const Item& from, const struct stat& info, const Item& 
 
 Step Run::copyItem(const Item& from, const struct stat& info, const Item& to)
 {
-    if (stopRequested())
-        return Step::Stop;
-    announce(from.path);
-    if (isFolder(info) && m_targetChain.contains(idOf(info)))
-        return report(from.path, TransferProblem::IntoItself);
     struct stat existing {};
-    const int code = statOf(to, existing);
-    if (code != 0 && code != ENOENT)
-        return reportSystem(to.path, code);
-    const bool exists = code == 0;
-    if (exists && idOf(existing) == idOf(info))
-        return report(from.path, TransferProblem::OntoItself);
+    bool exists = false;
+    if (const std::optional<Step> stop = checkItem(from, info, to, existing, exists))
+        return *stop;
     if (!isFolder(info)) {
         if (exists && isFolder(existing))
             return reportSystem(to.path, EISDIR);
@@ -497,25 +509,9 @@ Step Run::copyItem(const Item& from, const struct stat& info, const Item& to)
     if (exists && !isFolder(existing))
         return reportSystem(to.path, ENOTDIR);
 
-    UniqueFd source;
-    if (const int opened = openForListing(from, source); opened != 0)
-        return reportSystem(from.path, opened);
-    if (!exists && ::mkdirat(to.folder, to.name.constData(), 0700) != 0)
-        return reportSystem(to.path, errno);
-    UniqueFd target;
-    if (const int opened = openAsPlace(to, target); opened != 0)
-        return reportSystem(to.path, opened);
-    const Step step = transferChildren(from, source.get(), to, target.get());
+    const Step step = fillFolder(from, info, to, !exists);
     if (step == Step::Stop)
         return step;
-    // A new folder gets the source's rights and time once its content is in; a folder that
-    // was there keeps its own.
-    if (!exists) {
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        if (::fchmodat(to.folder, to.name.constData(), permissionsOf(info), 0) != 0 ||
-            ::utimensat(to.folder, to.name.constData(), times, 0) != 0)
-            return reportSystem(to.path, errno);
-    }
     advance({1, 0});
     return step;
 }

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "files/HandOverList.h"
 #include "files/dialog/FaceGlowButton.h"
+#include "files/dialog/TransferTexts.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/common/DragState.h"
 #include "ui/common/PictureButton.h"
@@ -31,6 +32,8 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using files::TransferDialog;
+using files::TransferLabels;
+using files::transferLabels;
 
 namespace {
 
@@ -145,33 +148,24 @@ TEST_F(TransferDialogTest, StartsInMoveModeShowingTheCopyTextsInRussian)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The texts themselves are checked with the table; here the dialog shows what it gives.
 TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
 {
     const struct {
         int mode;
         int language;
-        QStringList expected;
     } cases[] = {
-        {1,
-         0,
-         {u"To be implemented following the movement of files:"_s,
-          u"Move will be done in the folder:"_s, u"Move"_s}},
-        {1,
-         1,
-         {u"Будет выполнено перемещение следующих файлов:"_s,
-          u"Перемещение будет выполнено в папку:"_s, u"Переместить"_s}},
-        {2,
-         0,
-         {u"Will be executed copy the following files:"_s,
-          u"Copying will be performed in the folder:"_s, u"Copy"_s}},
-        {2, 1, copyInRussian},
-        {3, 0, {u"Will You remove the following files:"_s, QString(), u"Delete"_s}},
-        {3, 1, {u"Будет выполнено удаление следующих файлов:"_s, QString(), u"Удалить"_s}},
+        {1, 0},
+        {1, 1},
+        {2, 0},
+        {2, 1},
+        {3, 0},
+        {3, 1},
         // Outside the table only the folder field is set.
-        {0, 0, copyInRussian},
-        {4, 1, copyInRussian},
-        {1, 2, copyInRussian},
-        {2, -1, copyInRussian},
+        {0, 0},
+        {4, 1},
+        {1, 2},
+        {2, -1},
     };
     for (const auto& c : cases) {
         TransferDialog fresh(state, drag, fake.launcher, picker, fake.desktop);
@@ -181,7 +175,11 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
         fresh.setLabels();
         const QStringList shown{fresh.listHeading().text(), fresh.folderHeading().text(),
                                 fresh.executeButton().text()};
-        EXPECT_EQ(shown, c.expected) << c.mode << ' ' << c.language;
+        const std::optional<TransferLabels> labels = transferLabels(c.mode, c.language);
+        const QStringList expected =
+            labels ? QStringList{labels->listHeading, labels->folderHeading, labels->executeCaption}
+                   : copyInRussian;
+        EXPECT_EQ(shown, expected) << c.mode << ' ' << c.language;
         EXPECT_EQ(fresh.folderField().text(), state.destinationFolder)
             << c.mode << ' ' << c.language;
         EXPECT_EQ(fresh.mode(), c.mode);
