@@ -1,6 +1,7 @@
 #include "ui/editor/EditorWindow.h"
 
 #include "../common/MouseEvents.h"
+#include "../common/SessionWorld.h"
 #include "app/Session.h"
 #include "capture/CapturePipeline.h"
 #include "capture/SlotTable.h"
@@ -35,12 +36,6 @@ using Page = EditorWindow::Page;
 
 namespace {
 
-class NoHistory final : public capture::HistorySink {
-public:
-    void addText(const QString&, const QDateTime&) override {}
-    void addFiles(const QStringList&, const QDateTime&) override {}
-};
-
 // Answers the editor's questions as the test scripts them.
 class ScriptedDialogs final : public ui::editor::EditorDialogs {
 public:
@@ -64,20 +59,9 @@ public:
     QStringList errors;
 };
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public ::testing::Test, protected test::SessionWorld {
 protected:
-    EditorWindowTest()
-    {
-        QDir().mkpath(root.filePath(u"files"_s));
-        session.state().settings.language = 0;
-    }
-
-    void copyText(const QString& text)
-    {
-        fake.clipboard.setContentFromOtherProgram(
-            {{platform::format::UnicodeText, platform::encodeUnicodeText(text)}});
-        pipeline.timer1Timer();
-    }
+    EditorWindowTest() { QDir().mkpath(root.filePath(u"files"_s)); }
 
     void copyFileList(const QStringList& paths)
     {
@@ -92,12 +76,6 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         return path;
-    }
-
-    QString clipboardText()
-    {
-        auto view = fake.clipboard.open();
-        return view ? view->text() : QString();
     }
 
     QStringList clipboardFiles()
@@ -116,26 +94,8 @@ protected:
 
     bool visible(Command command) { return editor.button(command).isVisibleTo(&editor); }
 
-    bool startSession()
-    {
-        QDir().mkpath(root.filePath(u"prog"_s));
-        session.start();
-        return true;
-    }
-
-    QTemporaryDir root;
-    platform::fake::FakePlatform fake{root.path()};
-    app::Session session{fake.platform, app::StartMode::Normal, root.filePath(u"prog/veltrane"_s)};
-    // The slot table below needs the data folder the start finds.
-    const bool started = startSession();
-    capture::EditorLink link;
-    capture::SlotTable slots{session.state().data.folder, link};
-    NoHistory history;
-    capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
     platform::fake::FakeFolderPicker picker;
     ScriptedDialogs dialogs;
-    ui::DragState drag;
-    ui::FocusGroup focus;
     EditorWindow editor{
         {session.state(), slots, link, fake.platform, picker, drag, focus, dialogs}};
 };

@@ -1,11 +1,11 @@
 #include "ui/main/MainWindow.h"
 
+#include "../common/SessionWorld.h"
 #include "app/Session.h"
 #include "capture/CapturePipeline.h"
 #include "capture/SlotTable.h"
 #include "platform/ClipboardEncoding.h"
 #include "platform/fake/FakePlatform.h"
-#include "ui/common/DragState.h"
 #include "ui/common/FocusGroup.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
@@ -23,31 +23,16 @@ using ui::MainWindow;
 
 namespace {
 
-class NoHistory final : public capture::HistorySink {
-public:
-    void addText(const QString&, const QDateTime&) override {}
-    void addFiles(const QStringList&, const QDateTime&) override {}
-};
-
-// A main window over fakes: the clipboard, the desktop (1920 × 1040 work area) and the log-on
-// entry are in memory, the slots live in a temporary folder.
-class MainWindowTest : public ::testing::Test {
+// A main window over fakes.
+class MainWindowTest : public ::testing::Test, protected test::SessionWorld {
 protected:
-    MainWindowTest() { session.state().settings.language = 0; }
-
-    // Another program copies `text`; the capture runs at once.
+    // Another program copies `text` with a second format; the capture runs at once.
     void copy(const QString& text)
     {
         fake.clipboard.setContentFromOtherProgram(
             {{platform::format::UnicodeText, platform::encodeUnicodeText(text)},
              {0xC001, "<b>" + text.toUtf8() + "</b>"}});
         pipeline.timer1Timer();
-    }
-
-    QString clipboardText()
-    {
-        auto view = fake.clipboard.open();
-        return view ? view->text() : QString();
     }
 
     void showActive()
@@ -57,24 +42,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    bool startSession()
-    {
-        QDir().mkpath(root.filePath(u"prog"_s));
-        session.start();
-        return true;
-    }
-
-    QTemporaryDir root;
-    platform::fake::FakePlatform fake{root.path()};
-    app::Session session{fake.platform, app::StartMode::Normal, root.filePath(u"prog/veltrane"_s)};
-    // The slot table below needs the data folder the start finds.
-    const bool started = startSession();
-    capture::EditorLink editor;
-    capture::SlotTable slots{session.state().data.folder, editor};
-    NoHistory history;
-    capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
-    ui::DragState drag;
-    ui::FocusGroup focus;
     MainWindow window{
         {session.state(), session, slots, pipeline, fake.platform, drag, focus, true}};
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/Session.h"
+#include "capture/CapturePipeline.h"
+#include "capture/SlotTable.h"
+#include "platform/ClipboardEncoding.h"
+#include "platform/fake/FakePlatform.h"
+#include "ui/common/DragState.h"
+#include "ui/common/FocusGroup.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace veltrane::test {
+
+class NoHistory final : public capture::HistorySink {
+public:
+    void addText(const QString&, const QDateTime&) override {}
+    void addFiles(const QStringList&, const QDateTime&) override {}
+};
+
+// What the windows of a normal start work with, over fakes: the clipboard, the desktop (1920 ×
+// 1040 work area) and the log-on entry are in memory, the program and the slots live in a
+// temporary folder. The session is started before the slot table takes its data folder.
+struct SessionWorld {
+    SessionWorld() { session.state().settings.language = 0; }
+
+    // Another program copies `text`; the capture runs at once.
+    void copyText(const QString& text)
+    {
+        fake.clipboard.setContentFromOtherProgram(
+            {{platform::format::UnicodeText, platform::encodeUnicodeText(text)}});
+        pipeline.timer1Timer();
+    }
+
+    QString clipboardText()
+    {
+        auto view = fake.clipboard.open();
+        return view ? view->text() : QString();
+    }
+
+    bool startSession()
+    {
+        QDir().mkpath(root.filePath(QStringLiteral("prog")));
+        session.start();
+        return true;
+    }
+
+    QTemporaryDir root;
+    platform::fake::FakePlatform fake{root.path()};
+    app::Session session{fake.platform, app::StartMode::Normal,
+                         root.filePath(QStringLiteral("prog/veltrane"))};
+    const bool started = startSession();
+    capture::EditorLink link;
+    capture::SlotTable slots{session.state().data.folder, link};
+    NoHistory history;
+    capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
+    ui::DragState drag;
+    ui::FocusGroup focus;
+};
+
+} // namespace veltrane::test
