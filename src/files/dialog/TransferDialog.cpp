@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextBlock>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -192,14 +191,7 @@ void TransferDialog::showCentredOn(const QRect& editorFrame)
 
 void TransferDialog::setStaysOnTop(bool onTop)
 {
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (flags == windowFlags())
-        return;
-    // Changed on the live window: setting the widget's flags would hide it.
-    overrideWindowFlags(flags);
-    if (QWindow* window = windowHandle())
-        window->setFlags(flags);
+    ui::BorderlessWindow::setStaysOnTop(this, onTop);
 }
 
 bool TransferDialog::staysOnTop() const

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 namespace veltrane::ui {
 
@@ -36,6 +37,17 @@ Qt::WindowFlags BorderlessWindow::flagsFor(WindowKind kind)
                Qt::WindowDoesNotAcceptFocus;
     }
     return Qt::Window | Qt::FramelessWindowHint;
+}
+
+void BorderlessWindow::setStaysOnTop(QWidget* window, bool onTop)
+{
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == window->windowFlags())
+        return;
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void BorderlessWindow::setBackground(const QPixmap& picture)

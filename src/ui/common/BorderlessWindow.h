@@ -50,6 +50,8 @@ public:
                      const platform::Desktop& desktop);
 
     static Qt::WindowFlags flagsFor(WindowKind kind);
+    // Switches staying on top on the live window: setting a visible widget's flags would hide it.
+    static void setStaysOnTop(QWidget* window, bool onTop);
 
     QWidget* window() const { return m_window; }
     DragState& dragState() const { return m_drag; }

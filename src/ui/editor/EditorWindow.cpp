@@ -29,7 +29,6 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -718,9 +717,7 @@ void EditorWindow::hideWithTransferDialog()
 
 void EditorWindow::setStaysOnTop(bool onTop)
 {
-    // Changed on the native window, so a visible editor is not hidden and shown again.
-    if (QWindow* window = windowHandle())
-        window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    BorderlessWindow::setStaysOnTop(this, onTop);
 }
 
 void EditorWindow::showEvent(QShowEvent* event)
