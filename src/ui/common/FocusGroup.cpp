@@ -15,10 +15,13 @@ void FocusGroup::add(QWidget* window, std::function<void()> onFocusLeft)
 
 bool FocusGroup::hasFocus() const
 {
-    const QWindow* focus = QGuiApplication::focusWindow();
-    for (const Member& member : m_members) {
-        if (focus && member.window->windowHandle() == focus)
-            return true;
+    // A message box or dialog that a member opened over itself counts as that member.
+    for (const QWindow* focus = QGuiApplication::focusWindow(); focus;
+         focus = focus->transientParent()) {
+        for (const Member& member : m_members) {
+            if (member.window->windowHandle() == focus)
+                return true;
+        }
     }
     return false;
 }

@@ -24,7 +24,7 @@ public:
     void resume() { --m_paused; }
     bool isPaused() const { return m_paused > 0; }
 
-    // One of the members has the focus.
+    // One of the members, or a window opened over one of them, has the focus.
     bool hasFocus() const;
     // Gives the focus to the first visible member other than `leaving`; false when there is none.
     bool handFocusFrom(const QWidget* leaving);
