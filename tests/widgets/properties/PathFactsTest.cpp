@@ -1,5 +1,7 @@
 #include "files/properties/PathFacts.h"
 
+#include "TempFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,25 +16,8 @@ using namespace veltrane::files;
 
 namespace {
 
-class PathFactsTest : public ::testing::Test {
+class PathFactsTest : public ::testing::Test, protected test::TempFiles {
 protected:
-    QString path(const QString& relative) const { return root.filePath(relative); }
-
-    void makeFile(const QString& relative, qsizetype size)
-    {
-        QFile file(path(relative));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(QByteArray(size, 'x')), size);
-    }
-
-    void makeLink(const QString& target, const QString& relative)
-    {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
-                            QFile::encodeName(path(relative)).constData()),
-                  0);
-    }
-
     // The tree the totals are checked on: 100 + 20 + 3 + 4000 bytes in four files, three folders
     // inside, and two links whose targets are far bigger than the links.
     void makeTree()
@@ -54,7 +39,6 @@ protected:
         return static_cast<qint64>(status.st_size);
     }
 
-    QTemporaryDir root;
     std::atomic<bool> stop{false};
 };
 
@@ -94,9 +78,8 @@ TEST_F(PathFactsTest, KindNameSizeAndOwnerOfEachKindOfPath)
 TEST_F(PathFactsTest, PermissionBitsIncludingTheSpecialOnes)
 {
     makeFile(u"f"_s, 1);
-    const QByteArray name = QFile::encodeName(path(u"f"_s));
     for (const uint mode : {0644u, 0600u, 0755u, 04755u, 02750u, 01777u, 0u}) {
-        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        changeMode(u"f"_s, mode);
         EXPECT_EQ(gatherFacts(path(u"f"_s)).mode, mode) << std::oct << mode;
     }
 }

@@ -1,5 +1,6 @@
 #include "files/properties/PropertiesWindow.h"
 
+#include "TempFiles.h"
 #include "files/properties/PropertiesSheet.h"
 #include "files/properties/PropertiesTexts.h"
 
@@ -32,7 +33,7 @@ namespace {
 constexpr int english = 0;
 constexpr int russian = 1;
 
-class PropertiesWindowTest : public ::testing::Test {
+class PropertiesWindowTest : public ::testing::Test, protected test::TempFiles {
 protected:
     PropertiesWindowTest()
     {
@@ -41,35 +42,13 @@ protected:
         makeFile(u"docs/inner/deepest/c.txt"_s, 48);
         makeFile(u"photo.jpg"_s, 5000);
         makeFile(u"outside/big.bin"_s, 1000000);
-        link(path(u"outside"_s), u"docs/inner/shortcut"_s);
-        chmod(u"photo.jpg"_s, 0640);
-        chmod(u"docs"_s, 0750);
+        makeLink(path(u"outside"_s), u"docs/inner/shortcut"_s);
+        changeMode(u"photo.jpg"_s, 0640);
+        changeMode(u"docs"_s, 0750);
         const QDateTime when(QDate(2023, 2, 1), QTime(8, 30, 15));
         QFile photo(path(u"photo.jpg"_s));
         EXPECT_TRUE(photo.open(QIODevice::ReadWrite));
         EXPECT_TRUE(photo.setFileTime(when, QFileDevice::FileModificationTime));
-    }
-
-    QString path(const QString& relative) const { return root.filePath(relative); }
-
-    void makeFile(const QString& relative, qsizetype size)
-    {
-        QFile file(path(relative));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(QByteArray(size, 'x')), size);
-    }
-
-    void link(const QString& target, const QString& relative)
-    {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
-                            QFile::encodeName(path(relative)).constData()),
-                  0);
-    }
-
-    void chmod(const QString& relative, uint mode)
-    {
-        ASSERT_EQ(::chmod(QFile::encodeName(path(relative)).constData(), mode), 0);
     }
 
     // The link's own size: its target text.
@@ -94,8 +73,6 @@ protected:
         ADD_FAILURE() << "no row " << label.toStdString();
         return {};
     }
-
-    QTemporaryDir root;
 };
 
 TEST_F(PropertiesWindowTest, OneFileInBothLanguages)
