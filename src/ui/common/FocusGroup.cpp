@@ -13,6 +13,11 @@ void FocusGroup::add(QWidget* window, std::function<void()> onFocusLeft)
     m_members.append({window, std::move(onFocusLeft)});
 }
 
+void FocusGroup::remove(const QWidget* window)
+{
+    m_members.removeIf([window](const Member& member) { return member.window == window; });
+}
+
 bool FocusGroup::hasFocus() const
 {
     // A message box or dialog that a member opened over itself counts as that member.

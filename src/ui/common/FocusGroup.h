@@ -19,6 +19,8 @@ public:
     using QObject::QObject;
 
     void add(QWidget* window, std::function<void()> onFocusLeft);
+    // A member that goes away leaves the group first.
+    void remove(const QWidget* window);
     // Nested pauses are counted; the group acts again after the last resume.
     void pause() { ++m_paused; }
     void resume() { --m_paused; }

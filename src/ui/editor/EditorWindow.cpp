@@ -247,6 +247,8 @@ EditorWindow::EditorWindow(EditorServices services)
 
 EditorWindow::~EditorWindow()
 {
+    m_services.focus.remove(m_transfer);
+    m_services.focus.remove(this);
     m_services.platform.fileProperties->setFailureHandler({});
     delete m_transfer;
 }

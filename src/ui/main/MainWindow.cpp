@@ -118,7 +118,10 @@ MainWindow::MainWindow(MainWindowServices services)
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_services.focus.remove(this);
+}
 
 void MainWindow::buildSlotButtons()
 {

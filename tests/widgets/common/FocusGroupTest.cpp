@@ -53,6 +53,12 @@ TEST(FocusGroup, TheMembersAndTheirDialogsKeepEachOtherUpUntilTheFocusLeavesThem
     EXPECT_TRUE(QTest::qWaitForWindowActive(&first));
     first.hide();
     EXPECT_FALSE(group.handFocusFrom(&second));
+
+    // A member that left runs no action any more.
+    group.remove(&first);
+    ASSERT_TRUE(activate(stranger));
+    EXPECT_EQ(firstLeft, 1);
+    EXPECT_EQ(secondLeft, 2);
 }
 
 } // namespace
