@@ -25,6 +25,9 @@ constexpr int BusyTimeoutMs = 2000;
 
 constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
 
+// How many virtual machine steps a query runs between two looks at its interruption check.
+constexpr int StepsBetweenChecks = 1000;
+
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -143,6 +146,10 @@ struct HistoryDatabase::Connection {
     Statement allRows;
     Statement matchingRows;
     Statement oneRow;
+    Statement beginRead;
+    Statement endRead;
+
+    std::function<bool()> interrupted;
 
     // The number of rows, kept up to date from each write's change count so that trimming never
     // has to count; none until it is first needed and after a failure left it uncertain.
@@ -239,7 +246,9 @@ bool HistoryDatabase::Connection::open(const QString& path, Access access)
     matchingRows = prepare("SELECT id, Date, Bufer, TypeBufer, Length FROM History "
                            "WHERE LowerText LIKE ?1 ORDER BY id");
     oneRow = prepare("SELECT id, Date, Bufer, TypeBufer, Length FROM History WHERE id = ?1");
-    return allIds && matchingIds && allRows && matchingRows && oneRow;
+    beginRead = prepare("BEGIN");
+    endRead = prepare("COMMIT");
+    return allIds && matchingIds && allRows && matchingRows && oneRow && beginRead && endRead;
 }
 
 bool HistoryDatabase::Connection::runStatement(const HistoryStatement& statement)
@@ -414,6 +423,25 @@ bool HistoryDatabase::apply(const HistoryStatement& statement, int historyLimit)
     return true;
 }
 
+void HistoryDatabase::setInterruption(std::function<bool()> interrupted)
+{
+    Connection& c = *m_connection;
+    c.interrupted = std::move(interrupted);
+    if (!c.db) {
+        return;
+    }
+    if (!c.interrupted) {
+        sqlite3_progress_handler(c.db.get(), 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        c.db.get(), StepsBetweenChecks,
+        [](void* connection) -> int {
+            return static_cast<Connection*>(connection)->interrupted() ? 1 : 0;
+        },
+        &c);
+}
+
 std::vector<qint64> HistoryDatabase::rowIds()
 {
     Connection& c = *m_connection;
@@ -452,6 +480,29 @@ std::optional<HistoryEntry> HistoryDatabase::row(qint64 id)
         return std::nullopt;
     }
     return std::move(found.front());
+}
+
+std::vector<HistoryEntry> HistoryDatabase::rows(std::span<const qint64> ids)
+{
+    Connection& c = *m_connection;
+    std::vector<HistoryEntry> found;
+    if (!c.usable || !execute(c.beginRead.get())) {
+        return found;
+    }
+    found.reserve(ids.size());
+    sqlite3_stmt* query = c.oneRow.get();
+    for (const qint64 id : ids) {
+        const Use use(query);
+        if (!bindId(query, 1, id)) {
+            continue;
+        }
+        std::vector<HistoryEntry> one = c.entries(query);
+        if (!one.empty()) {
+            found.push_back(std::move(one.front()));
+        }
+    }
+    execute(c.endRead.get());
+    return found;
 }
 
 std::vector<HistoryEntry> HistoryDatabase::allRows()

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace veltrane::history {
@@ -36,6 +38,10 @@ public:
 
     bool isUsable() const;
 
+    // A check that SQLite asks every few thousand steps while a query runs; when it answers
+    // true, the query stops and gives an empty result.
+    void setInterruption(std::function<bool()> interrupted);
+
     // Runs `statement`, then the duplicate rule (when the two newest rows have the same Bufer,
     // the older one is deleted), then trims the table to its newest `historyLimit` rows (a limit
     // of 0 or less keeps every row), all in one transaction. A step that fails ends the work:
@@ -50,6 +56,9 @@ public:
     std::vector<qint64> searchIds(QStringView typed);
     // One row; none when there is no row with that id.
     std::optional<HistoryEntry> row(qint64 id);
+    // The rows with these ids in this order, read in one transaction; ids without a row are
+    // left out.
+    std::vector<HistoryEntry> rows(std::span<const qint64> ids);
     // All rows, ascending id.
     std::vector<HistoryEntry> allRows();
     // The rows matching `typed` as in `searchIds`, ascending id.
