@@ -1,0 +1,135 @@
+#include "ui/history/BrowserRules.h"
+
+#include "capture/CopyFiles.h"
+#include "capture/EditorAccept.h"
+#include "platform/Clipboard.h"
+#include "ui/editor/EditorRules.h"
+#include "ui/history/BrowserTexts.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::ui::browser {
+
+namespace {
+
+// The lines of a text broken at CR LF, LF or a lone CR; a break at the very end ends the last
+// line without starting another.
+QList<QStringView> splitLines(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start));
+    return lines;
+}
+
+} // namespace
+
+qsizetype ScrollRange::lastPosition() const
+{
+    return std::max(minimum, maximum - (EntryCount - 1));
+}
+
+ScrollRange openingRange(qsizetype rows)
+{
+    ScrollRange range;
+    range.maximum = rows == 0 ? EntryCount - 1 : rows;
+    range.position = std::max<qsizetype>(1, range.maximum - (EntryCount - 1));
+    return range;
+}
+
+ScrollRange searchRange(qsizetype rows)
+{
+    ScrollRange range;
+    range.maximum = std::max<qsizetype>(1, rows);
+    range.position = std::max<qsizetype>(1, rows - (EntryCount - 1));
+    return range;
+}
+
+ScrollRange refreshRange(qsizetype rows, qsizetype previous)
+{
+    ScrollRange range = searchRange(rows);
+    if (range.maximum >= previous)
+        range.position = previous;
+    return range;
+}
+
+QStringList noteLines(QStringView bufer, bool paneOpen)
+{
+    const QList<QStringView> lines =
+        splitLines(bufer.first(std::min(bufer.size(), NoteSourceLength)));
+    const qsizetype count = paneOpen ? NotesPaneOpen : NotesPaneClosed;
+    QStringList notes;
+    for (qsizetype i = 0; i < count; ++i)
+        notes.append(i < lines.size() ? history::fromStoredForm(lines[i]) : QString());
+    return notes;
+}
+
+qsizetype fileCount(QStringView bufer)
+{
+    return capture::nonEmptyLines(bufer).size();
+}
+
+QString entryLabel(const history::HistoryEntry& entry, int language)
+{
+    if (entry.typeBufer == history::TextKind)
+        return TextLabel.in(language) + entry.length.value_or(QString()) + u')';
+    if (entry.typeBufer == history::FileListKind)
+        return FilesLabel.in(language) + QString::number(fileCount(entry.bufer)) + u')';
+    return {};
+}
+
+QString entryCaption(qsizetype row, const history::HistoryEntry& entry, int language)
+{
+    return QString::number(row) + u". "_s + entry.date + u" - "_s + entryLabel(entry, language);
+}
+
+bool paneWantsScrollBar(qsizetype lines)
+{
+    return lines >= PaneScrollBarLines;
+}
+
+bool usesCrLf(QStringView text)
+{
+    return text.contains(u"\r\n");
+}
+
+QString withLineBreaks(const QString& paneText, bool crLf)
+{
+    if (!crLf)
+        return paneText;
+    QString text = paneText;
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
+    return text;
+}
+
+bool putOnClipboard(platform::Clipboard& clipboard, QStringView kind, const QString& source,
+                    bool cut, const PathCheck& exists)
+{
+    if (kind == history::TextKind) {
+        clipboard.clear();
+        clipboard.setText(source);
+        return true;
+    }
+    if (kind != history::FileListKind)
+        return false;
+    const QStringList paths = editor::existingPaths(source, exists);
+    if (paths.isEmpty())
+        return false;
+    clipboard.clear();
+    capture::copyFilesToClipboard(clipboard, paths, cut);
+    return false;
+}
+
+} // namespace veltrane::ui::browser
