@@ -1,5 +1,7 @@
 #include "history/HistoryDatabase.h"
 
+#include "history/SearchIndex.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -19,6 +21,49 @@ namespace {
 
 constexpr const char* CreateTable = "CREATE TABLE History (id INTEGER PRIMARY KEY, Date TEXT, "
                                     "Bufer TEXT, TypeBufer TEXT, Length TEXT, LowerText TEXT)";
+
+// An index of the ids alone, so that listing every id reads a few pages instead of the whole
+// table.
+constexpr const char* CreateIdIndex = "CREATE INDEX IF NOT EXISTS HistoryIds ON History (id)";
+
+// The trigram index of LowerText (see SearchIndex.h) and the triggers that keep it in step with
+// every write to History, by this program or any other. The index reads the texts from History
+// and stores only its own terms; the History table stays as older copies know it.
+constexpr const char* CreateSearchIndex =
+    "CREATE VIRTUAL TABLE HistorySearch USING fts5(LowerText, content='History', "
+    "content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);"
+    "CREATE TRIGGER HistorySearchInsert AFTER INSERT ON History BEGIN "
+    "INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END;"
+    "CREATE TRIGGER HistorySearchDelete AFTER DELETE ON History BEGIN "
+    "INSERT INTO HistorySearch (HistorySearch, rowid, LowerText) "
+    "VALUES ('delete', old.id, old.LowerText); END;"
+    "CREATE TRIGGER HistorySearchUpdate AFTER UPDATE OF id, LowerText ON History BEGIN "
+    "INSERT INTO HistorySearch (HistorySearch, rowid, LowerText) "
+    "VALUES ('delete', old.id, old.LowerText); "
+    "INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END;"
+    "INSERT INTO HistorySearch (HistorySearch) VALUES ('rebuild');";
+
+// Removes what a partial index may have left before it is made anew.
+constexpr const char* DropSearchIndex = "DROP TRIGGER IF EXISTS HistorySearchInsert;"
+                                        "DROP TRIGGER IF EXISTS HistorySearchDelete;"
+                                        "DROP TRIGGER IF EXISTS HistorySearchUpdate;"
+                                        "DROP TABLE IF EXISTS HistorySearch;";
+
+// The index is only trusted together with all of its triggers.
+constexpr const char* CountSearchIndexParts =
+    "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'HistorySearch') OR "
+    "(type = 'trigger' AND name IN "
+    "('HistorySearchInsert', 'HistorySearchDelete', 'HistorySearchUpdate'))";
+constexpr qint64 SearchIndexParts = 4;
+
+// The searches through the index: the full-text query ?1 gives the candidates, and the LIKE
+// pattern ?2 decides among them exactly as the scan would.
+constexpr const char* IndexedIds =
+    "SELECT id FROM History WHERE id IN (SELECT rowid FROM HistorySearch WHERE HistorySearch "
+    "MATCH ?1) AND LowerText LIKE ?2 ORDER BY id";
+constexpr const char* IndexedRows =
+    "SELECT id, Date, Bufer, TypeBufer, Length FROM History WHERE id IN (SELECT rowid FROM "
+    "HistorySearch WHERE HistorySearch MATCH ?1) AND LowerText LIKE ?2 ORDER BY id";
 
 // How long a statement waits for a lock held by another process before it fails.
 constexpr int BusyTimeoutMs = 2000;
@@ -73,12 +118,16 @@ bool prepareOwnerOnlyFile(const QString& path)
     return true;
 }
 
-bool bindText(sqlite3_stmt* statement, int index, const QString& value)
+bool bindBytes(sqlite3_stmt* statement, int index, const QByteArray& utf8)
 {
-    const QByteArray utf8 = value.toUtf8();
     return sqlite3_bind_text64(statement, index, utf8.constData(),
                                static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
                                SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool bindText(sqlite3_stmt* statement, int index, const QString& value)
+{
+    return bindBytes(statement, index, value.toUtf8());
 }
 
 bool bindOptionalText(sqlite3_stmt* statement, int index, const std::optional<QString>& value)
@@ -121,9 +170,26 @@ bool execute(sqlite3_stmt* statement)
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
-QString likePattern(QStringView typed)
+qint64 readId(sqlite3_stmt* query)
 {
-    return u"%"_s + searchTerm(typed) + u"%"_s;
+    return sqlite3_column_int64(query, 0);
+}
+
+HistoryEntry readEntry(sqlite3_stmt* query)
+{
+    return {sqlite3_column_int64(query, 0), columnText(query, 1), columnText(query, 2),
+            columnText(query, 3), columnOptionalText(query, 4)};
+}
+
+// Every row of a query as `read` makes it, and the step that ended it: SQLITE_DONE when all rows
+// were read.
+template <typename Read> auto collect(sqlite3_stmt* query, Read read)
+{
+    std::pair<std::vector<decltype(read(query))>, int> result{{}, SQLITE_ROW};
+    while ((result.second = sqlite3_step(query)) == SQLITE_ROW) {
+        result.first.push_back(read(query));
+    }
+    return result;
 }
 
 } // namespace
@@ -148,6 +214,10 @@ struct HistoryDatabase::Connection {
     Statement oneRow;
     Statement beginRead;
     Statement endRead;
+    // Prepared at the first search that can use the index, once the index exists; none until
+    // then.
+    Statement indexedIds;
+    Statement indexedRows;
 
     std::function<bool()> interrupted;
 
@@ -166,8 +236,14 @@ struct HistoryDatabase::Connection {
     bool trim(int historyLimit);
     std::optional<qint64> knownRowCount();
 
-    std::vector<qint64> ids(sqlite3_stmt* query);
-    std::vector<HistoryEntry> entries(sqlite3_stmt* query);
+    bool hasSearchIndex() const;
+    void ensureIndexes() const;
+
+    std::optional<HistoryEntry> one(qint64 id);
+    template <typename Read> auto all(sqlite3_stmt* query, Read read);
+    template <typename Read>
+    auto matching(QStringView typed, sqlite3_stmt* scan, Statement& indexed, const char* indexedSql,
+                  Read read);
 };
 
 bool HistoryDatabase::Connection::run(const char* sql) const
@@ -218,6 +294,7 @@ bool HistoryDatabase::Connection::open(const QString& path, Access access)
         // With WAL this keeps the database consistent after a crash; only a power loss may
         // cost the last few commits.
         run("PRAGMA synchronous = NORMAL");
+        ensureIndexes();
 
         begin = prepare("BEGIN IMMEDIATE");
         commit = prepare("COMMIT");
@@ -358,32 +435,90 @@ bool HistoryDatabase::Connection::trim(int historyLimit)
     return true;
 }
 
-std::vector<qint64> HistoryDatabase::Connection::ids(sqlite3_stmt* query)
+bool HistoryDatabase::Connection::hasSearchIndex() const
 {
-    std::vector<qint64> result;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(query)) == SQLITE_ROW) {
-        result.push_back(sqlite3_column_int64(query, 0));
-    }
-    if (step != SQLITE_DONE) {
-        result.clear();
-    }
-    return result;
+    const Statement count = prepare(CountSearchIndexParts);
+    return count && sqlite3_step(count.get()) == SQLITE_ROW &&
+           sqlite3_column_int64(count.get(), 0) == SearchIndexParts;
 }
 
-std::vector<HistoryEntry> HistoryDatabase::Connection::entries(sqlite3_stmt* query)
+// Adds the indexes that an older database lacks. The search index is made with its triggers and
+// filled in one transaction, so no reader ever sees it incomplete. Without them the database
+// works as before: every id list reads the table and every search scans it.
+void HistoryDatabase::Connection::ensureIndexes() const
 {
-    std::vector<HistoryEntry> result;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(query)) == SQLITE_ROW) {
-        result.push_back({sqlite3_column_int64(query, 0), columnText(query, 1),
-                          columnText(query, 2), columnText(query, 3),
-                          columnOptionalText(query, 4)});
+    run(CreateIdIndex);
+    if (hasSearchIndex() || !run("BEGIN IMMEDIATE")) {
+        return;
     }
+    if (!run(DropSearchIndex) || !run(CreateSearchIndex) || !run("COMMIT")) {
+        run("ROLLBACK");
+    }
+}
+
+std::optional<HistoryEntry> HistoryDatabase::Connection::one(qint64 id)
+{
+    sqlite3_stmt* query = oneRow.get();
+    const Use use(query);
+    if (!bindId(query, 1, id) || sqlite3_step(query) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return readEntry(query);
+}
+
+// Every row of `query`; none when it fails.
+template <typename Read> auto HistoryDatabase::Connection::all(sqlite3_stmt* query, Read read)
+{
+    auto [rows, step] = collect(query, read);
     if (step != SQLITE_DONE) {
-        result.clear();
+        rows.clear();
     }
-    return result;
+    return rows;
+}
+
+// The rows whose LowerText is like the search term of `typed`, through the index when it can
+// narrow the search and exists, else by the `scan`. A search the interruption check stopped
+// gives none.
+template <typename Read>
+auto HistoryDatabase::Connection::matching(QStringView typed, sqlite3_stmt* scan,
+                                           Statement& indexed, const char* indexedSql, Read read)
+{
+    const QString term = searchTerm(typed);
+    const QByteArray pattern = (u"%"_s + term + u"%"_s).toUtf8();
+    if (const std::optional<QByteArray> candidates = trigramQuery(term)) {
+        if (!indexed && hasSearchIndex()) {
+            indexed = prepare(indexedSql);
+        }
+        if (indexed) {
+            int step = SQLITE_ERROR;
+            {
+                sqlite3_stmt* query = indexed.get();
+                const Use use(query);
+                if (bindBytes(query, 1, *candidates) && bindBytes(query, 2, pattern)) {
+                    auto [rows, last] = collect(query, read);
+                    step = last;
+                    if (step == SQLITE_DONE) {
+                        return rows;
+                    }
+                }
+            }
+            if (step == SQLITE_INTERRUPT) {
+                return decltype(collect(indexed.get(), read).first){};
+            }
+            // The index went away or is damaged; it is looked for again at the next search,
+            // and the scan gives the same rows.
+            indexed.reset();
+        }
+    }
+    const Use use(scan);
+    if (!bindBytes(scan, 1, pattern)) {
+        return decltype(collect(scan, read).first){};
+    }
+    auto [rows, step] = collect(scan, read);
+    if (step != SQLITE_DONE) {
+        rows.clear();
+    }
+    return rows;
 }
 
 HistoryDatabase::HistoryDatabase(const QString& path, Access access)
@@ -449,7 +584,7 @@ std::vector<qint64> HistoryDatabase::rowIds()
         return {};
     }
     const Use use(c.allIds.get());
-    return c.ids(c.allIds.get());
+    return c.all(c.allIds.get(), readId);
 }
 
 std::vector<qint64> HistoryDatabase::searchIds(QStringView typed)
@@ -458,11 +593,7 @@ std::vector<qint64> HistoryDatabase::searchIds(QStringView typed)
     if (!c.usable) {
         return {};
     }
-    const Use use(c.matchingIds.get());
-    if (!bindText(c.matchingIds.get(), 1, likePattern(typed))) {
-        return {};
-    }
-    return c.ids(c.matchingIds.get());
+    return c.matching(typed, c.matchingIds.get(), c.indexedIds, IndexedIds, readId);
 }
 
 std::optional<HistoryEntry> HistoryDatabase::row(qint64 id)
@@ -471,15 +602,7 @@ std::optional<HistoryEntry> HistoryDatabase::row(qint64 id)
     if (!c.usable) {
         return std::nullopt;
     }
-    const Use use(c.oneRow.get());
-    if (!bindId(c.oneRow.get(), 1, id)) {
-        return std::nullopt;
-    }
-    std::vector<HistoryEntry> found = c.entries(c.oneRow.get());
-    if (found.empty()) {
-        return std::nullopt;
-    }
-    return std::move(found.front());
+    return c.one(id);
 }
 
 std::vector<HistoryEntry> HistoryDatabase::rows(std::span<const qint64> ids)
@@ -490,15 +613,9 @@ std::vector<HistoryEntry> HistoryDatabase::rows(std::span<const qint64> ids)
         return found;
     }
     found.reserve(ids.size());
-    sqlite3_stmt* query = c.oneRow.get();
     for (const qint64 id : ids) {
-        const Use use(query);
-        if (!bindId(query, 1, id)) {
-            continue;
-        }
-        std::vector<HistoryEntry> one = c.entries(query);
-        if (!one.empty()) {
-            found.push_back(std::move(one.front()));
+        if (std::optional<HistoryEntry> entry = c.one(id)) {
+            found.push_back(std::move(*entry));
         }
     }
     execute(c.endRead.get());
@@ -512,7 +629,7 @@ std::vector<HistoryEntry> HistoryDatabase::allRows()
         return {};
     }
     const Use use(c.allRows.get());
-    return c.entries(c.allRows.get());
+    return c.all(c.allRows.get(), readEntry);
 }
 
 std::vector<HistoryEntry> HistoryDatabase::search(QStringView typed)
@@ -521,11 +638,7 @@ std::vector<HistoryEntry> HistoryDatabase::search(QStringView typed)
     if (!c.usable) {
         return {};
     }
-    const Use use(c.matchingRows.get());
-    if (!bindText(c.matchingRows.get(), 1, likePattern(typed))) {
-        return {};
-    }
-    return c.entries(c.matchingRows.get());
+    return c.matching(typed, c.matchingRows.get(), c.indexedRows, IndexedRows, readEntry);
 }
 
 } // namespace veltrane::history

@@ -56,6 +56,13 @@ protected:
                        u"length('Old ' || i), 'old ' || i FROM n"_s.arg(rows));
     }
 
+    // The History table as sqlite_master records it; the indexes beside it are left out.
+    std::vector<std::vector<std::optional<QString>>> historyTable() const
+    {
+        return querySql(
+            path(), u"SELECT type, name, sql FROM sqlite_master WHERE lower(name) = 'history'"_s);
+    }
+
     QStringList ids() const { return queryColumn(path(), u"SELECT id FROM History ORDER BY id"_s); }
     QStringList bufers() const
     {
@@ -75,9 +82,8 @@ TEST_F(HistoryDatabaseTest, CreatesTheTableWithTheExactStatement)
 {
     HistoryDatabase db(path());
     ASSERT_TRUE(db.isUsable());
-    EXPECT_EQ(querySql(path(), u"SELECT type, name, sql FROM sqlite_master"_s),
-              (std::vector<std::vector<std::optional<QString>>>{
-                  {u"table"_s, u"History"_s, CreateStatement}}));
+    EXPECT_EQ(historyTable(), (std::vector<std::vector<std::optional<QString>>>{
+                                  {u"table"_s, u"History"_s, CreateStatement}}));
 }
 
 TEST_F(HistoryDatabaseTest, UsesWalJournalMode)
@@ -105,13 +111,13 @@ TEST_F(HistoryDatabaseTest, AnOlderDatabaseOpensUnchanged)
     runSql(path(), u"INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) VALUES "
                    u"('02.02.2023', '/a\r\n', 'CF_HDROP', NULL, '/a\r\n')"_s);
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
-    const auto schema = querySql(path(), u"SELECT type, name, sql FROM sqlite_master"_s);
+    const auto table = historyTable();
     const auto rows = querySql(path(), u"SELECT * FROM History ORDER BY id"_s);
     ASSERT_EQ(rows.size(), 4u);
 
     HistoryDatabase db(path());
     ASSERT_TRUE(db.isUsable());
-    EXPECT_EQ(querySql(path(), u"SELECT type, name, sql FROM sqlite_master"_s), schema);
+    EXPECT_EQ(historyTable(), table);
     EXPECT_EQ(querySql(path(), u"SELECT * FROM History ORDER BY id"_s), rows);
     EXPECT_EQ(modeOf(path()), 0600);
 
@@ -134,7 +140,11 @@ TEST_F(HistoryDatabaseTest, ATableNameInAnotherCaseIsTheHistoryTable)
                         2);
     HistoryDatabase db(path());
     ASSERT_TRUE(db.isUsable());
-    EXPECT_EQ(queryColumn(path(), u"SELECT name FROM sqlite_master"_s), QStringList{u"HISTORY"_s});
+    EXPECT_EQ(historyTable(),
+              (std::vector<std::vector<std::optional<QString>>>{
+                  {u"table"_s, u"HISTORY"_s,
+                   u"CREATE TABLE HISTORY (id INTEGER PRIMARY KEY, Date TEXT, "
+                   u"Bufer TEXT, TypeBufer TEXT, Length TEXT, LowerText TEXT)"_s}}));
     ASSERT_TRUE(store(db, u"new"_s));
     EXPECT_EQ(bufers(), (QStringList{u"Old 1"_s, u"Old 2"_s, u"new"_s}));
 }
