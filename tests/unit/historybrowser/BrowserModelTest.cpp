@@ -358,6 +358,21 @@ TEST(BrowserPane, RightReleasesOpenSwitchAndCloseThePane)
     EXPECT_EQ(opened.colours(), QList<EntryColour>(6, N));
 }
 
+TEST(BrowserPane, ThePaneClosesOnTheSameEntryAfterItMovedToAnotherRow)
+{
+    Opened opened(8);
+    ASSERT_EQ(opened.model.rightRelease(4).step, PaneStep::Open);
+    ASSERT_EQ(opened.model.openId(), 60);
+    // Row 3 goes; the open entry moves up by one row and one button.
+    EXPECT_EQ(opened.model.middleRelease(1), 30);
+    QList<qint64> fewer = opened.store.ids;
+    fewer.removeOne(30);
+    opened.model.takeIds(fewer);
+    ASSERT_EQ(opened.model.button(4).id, 60);
+    EXPECT_EQ(opened.model.rightRelease(4).step, PaneStep::Close);
+    EXPECT_FALSE(opened.model.paneOpen());
+}
+
 TEST(BrowserPane, NothingHappensForAButtonWithoutARowOrARowThatIsGone)
 {
     Opened opened(3);
