@@ -752,29 +752,36 @@ void EditorWindow::resizeEvent(QResizeEvent* event)
     m_services.state.placement.editor.setSize(size());
 }
 
+bool EditorWindow::gripEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        m_resizing = true;
+        m_gripOffset =
+            gripOffset(geometry(), mouse->position().toPoint(), mouse->globalPosition().toPoint());
+        return true;
+    }
+    if (!m_resizing)
+        return false;
+    if (type == QEvent::MouseMove) {
+        resize(gripResize(geometry(), m_gripOffset, mouse->globalPosition().toPoint(),
+                          m_services.platform.desktop->workArea().size()));
+        resizeComponent();
+    } else if (type == QEvent::MouseButtonRelease) {
+        m_resizing = false;
+    }
+    return true;
+}
+
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_grip) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-            m_resizing = true;
-            m_gripOffset = gripOffset(geometry(), mouse->position().toPoint(),
-                                      mouse->globalPosition().toPoint());
-            return true;
-        }
-        if (type == QEvent::MouseMove && m_resizing) {
-            resize(gripResize(geometry(), m_gripOffset, mouse->globalPosition().toPoint(),
-                              m_services.platform.desktop->workArea().size()));
-            resizeComponent();
-            return true;
-        }
-        if (type == QEvent::MouseButtonRelease && m_resizing) {
-            m_resizing = false;
-            return true;
-        }
-        return false;
-    }
+    if (watched == m_grip)
+        return gripEvent(event);
     if (watched == m_edit && type == QEvent::KeyRelease)
         countAfterEdit();
     if (watched == m_edit->viewport() && type == QEvent::MouseButtonRelease) {

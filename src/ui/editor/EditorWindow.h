@@ -153,6 +153,8 @@ private:
     // Pauses the focus group while the folder picker runs; empty when cancelled.
     QString pickFolder();
     bool writeTextFile(const QString& path);
+    // Press, move and release on the resize grip.
+    bool gripEvent(QEvent* event);
 
     EditorServices m_services;
     BorderlessWindow* m_frame;
