@@ -35,6 +35,7 @@ public:
     capture::CapturePipeline& capture() { return *m_capture; }
     // The slot the editor shows, kept pointing at its entry by the slot table.
     capture::EditorLink& editorLink() { return m_editor; }
+    history::HistoryWorker& history() { return *m_history; }
 
     void addText(const QString& text, const QDateTime& when) override;
     void addFiles(const QStringList& paths, const QDateTime& when) override;

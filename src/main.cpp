@@ -7,6 +7,7 @@
 #include "app/StartMode.h"
 #include "app/TerminationSignals.h"
 #include "files/CopyHelper.h"
+#include "history/HistoryQueries.h"
 #include "platform/Platform.h"
 #include "ui/common/DragState.h"
 #include "ui/common/FocusGroup.h"
@@ -14,6 +15,7 @@
 #include "ui/editor/EditorDialogs.h"
 #include "ui/editor/EditorTexts.h"
 #include "ui/editor/EditorWindow.h"
+#include "ui/history/HistoryBrowser.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -77,6 +79,17 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
                          });
         QObject::connect(&mainWindow, &veltrane::ui::MainWindow::languageChosen, &*editor,
                          &veltrane::ui::editor::EditorWindow::setLanguage);
+    }
+    std::optional<veltrane::history::HistoryQueries> historyQueries;
+    std::optional<veltrane::ui::browser::HistoryBrowser> historyBrowser;
+    if (mode == StartMode::Normal) {
+        historyQueries.emplace(session.state().dataFile(u"history"_s));
+        historyBrowser.emplace(veltrane::ui::browser::HistoryBrowserServices{
+            session.state(), manager.history(), *historyQueries, *platform->clipboard, drag,
+            *platform->desktop});
+        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::historyRequested, &*historyBrowser,
+                         &veltrane::ui::browser::HistoryBrowser::open);
+        mainWindow.setHistoryAvailable(true);
     }
     manager.start();
     const int exitCode = QApplication::exec();

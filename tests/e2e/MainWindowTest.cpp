@@ -21,12 +21,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(copyText(text));
     }
 
-    // The visible windows of the program's class: the tray icon and any open menus.
-    qsizetype openMenus() const
-    {
-        return tools().searchWindows({u"--onlyvisible"_s, u"--class"_s, u"veltrane"_s}).size();
-    }
-
     const QList<QByteArray> Texts{"first entry", "second entry\nwith two lines", "third entry"};
 };
 
@@ -84,29 +78,29 @@ TEST_F(MainWindowTest, KeysMoveTheCursorRestoreRemoveAndHide)
 TEST_F(MainWindowTest, HoldingTheRightButtonOnASlotOpensTheMenu)
 {
     ASSERT_NO_FATAL_FAILURE(showFromTray());
-    const qsizetype before = openMenus();
+    const qsizetype before = visibleProgramWindows();
     const QPoint inside = m_window.topLeft() + QPoint(100, 35 + 28);
     ASSERT_TRUE(tools().mouseMove(inside.x(), inside.y()).ok());
     ASSERT_TRUE(tools().xdotool({u"mousedown"_s, u"3"_s}).ok());
-    ASSERT_TRUE(waitUntil([&] { return openMenus() == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return visibleProgramWindows() == before + 1; }));
     ASSERT_TRUE(tools().xdotool({u"mouseup"_s, u"3"_s}).ok());
     ASSERT_TRUE(tools().key(u"Escape"_s).ok());
-    ASSERT_TRUE(waitUntil([&] { return openMenus() == before; }));
+    ASSERT_TRUE(waitUntil([&] { return visibleProgramWindows() == before; }));
 }
 
 TEST_F(MainWindowTest, EnglishFromTheTrayMenuIsSavedAtOnce)
 {
     // Right click on the tray icon: Startup, Language ▸ English.
-    const qsizetype before = openMenus();
+    const qsizetype before = visibleProgramWindows();
     ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
     ASSERT_TRUE(tools().click(3).ok());
-    ASSERT_TRUE(waitUntil([&] { return openMenus() == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return visibleProgramWindows() == before + 1; }));
     // The keys reach the menu once it has taken the keyboard: until its submenu opens.
     ASSERT_TRUE(waitUntil([&] {
         tools().key(u"Down"_s);
         tools().key(u"Down"_s);
         tools().key(u"Right"_s);
-        return openMenus() == before + 2;
+        return visibleProgramWindows() == before + 2;
     }));
     ASSERT_TRUE(tools().key(u"Return"_s).ok());
     ASSERT_TRUE(waitUntil([&] {

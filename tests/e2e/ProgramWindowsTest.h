@@ -23,6 +23,14 @@ protected:
     bool mainWindowShown() const { return mainWindow().has_value(); }
     // Clicks the tray icon and waits for the main window.
     void showFromTray();
+    // The visible windows of the program's class: the tray icon, open windows and menus.
+    qsizetype visibleProgramWindows() const
+    {
+        return tools()
+            .searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                            QStringLiteral("veltrane")})
+            .size();
+    }
     // Clicks slot `n` of the visible main window with `button`.
     void clickSlot(int n, int button);
     bool clipboardIs(const QByteArray& text,

@@ -164,8 +164,8 @@ void MainWindow::buildToolbar()
     m_tracking->setPictureSets({picturesOf(Picture::TrackingOnButton, ratio),
                                 picturesOf(Picture::TrackingOffButton, ratio)});
     m_add = place(Picture::AddButton, 174, [this] { m_services.capture.timer1Timer(); });
-    m_history = place(Picture::HistoryButton, 212, [] {});
-    // The history browser is not part of this build yet.
+    m_history = place(Picture::HistoryButton, 212, [this] { Q_EMIT historyRequested(); });
+    // Enabled once a history browser is there to open.
     m_history->setEnabled(false);
 
     m_newVersion = new QLabel(this);
@@ -201,9 +201,11 @@ void MainWindow::buildTrayMenu()
     }
     connect(m_english, &QAction::triggered, this, [this] { chooseLanguage(0); });
     connect(m_russian, &QAction::triggered, this, [this] { chooseLanguage(1); });
-    // Options, history and About open windows that are not part of this build yet.
+    // Options and About open windows that are not part of this build yet; History waits for a
+    // history browser.
     m_options = m_menu->addAction(QString());
     m_historyItem = m_menu->addAction(QString());
+    connect(m_historyItem, &QAction::triggered, this, &MainWindow::historyRequested);
     m_menu->addSeparator();
     m_about = m_menu->addAction(QString());
     for (QAction* item : {m_options, m_historyItem, m_about})
@@ -286,6 +288,12 @@ void MainWindow::hideWindow(bool unpaintCursor)
         applyColours();
     }
     m_services.platform.memoryTrimmer->trim();
+}
+
+void MainWindow::setHistoryAvailable(bool available)
+{
+    m_history->setEnabled(available);
+    m_historyItem->setEnabled(available);
 }
 
 void MainWindow::setPinned(bool pinned)

@@ -69,6 +69,8 @@ public:
     // Esc: as the hide button, but the cursor colours stay.
     void hideByEscape();
     void setPinned(bool pinned);
+    // The history button and menu item open the history browser.
+    void setHistoryAvailable(bool available);
     bool isPinned() const { return m_pinned; }
     void toggleTracking();
     // Applies the interface language to every text of the window and rebuilds the slot buttons.
@@ -81,12 +83,15 @@ public:
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     PictureButton& addButton() const { return *m_add; }
     PictureButton& trackingButton() const { return *m_tracking; }
+    PictureButton& historyButton() const { return *m_history; }
 
 Q_SIGNALS:
     // The slot editor is to open on slot `n` (right button), or on the clipboard (n = -1).
     void editorRequested(int n);
     // The user chose the interface language from the menu.
     void languageChosen();
+    // The history button or menu item.
+    void historyRequested();
 
 protected:
     void moveEvent(QMoveEvent* event) override;

@@ -12,10 +12,13 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane;
@@ -186,6 +189,24 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
     QTest::keyClick(&trayless, Qt::Key_Escape);
     EXPECT_TRUE(trayless.isVisible());
     EXPECT_TRUE(trayless.isPinned());
+}
+
+TEST_F(MainWindowTest, TheHistoryButtonAndItemAskForTheBrowserOnceThereIsOne)
+{
+    QSignalSpy requested(&window, &MainWindow::historyRequested);
+    EXPECT_FALSE(window.historyButton().isEnabled());
+
+    window.setHistoryAvailable(true);
+    showActive();
+    QTest::mouseClick(&window.historyButton(), Qt::LeftButton);
+    const auto items = window.trayMenu().actions();
+    const auto historyItem = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+        return item->text() == u"History"_s;
+    });
+    ASSERT_NE(historyItem, items.end());
+    EXPECT_TRUE((*historyItem)->isEnabled());
+    (*historyItem)->trigger();
+    EXPECT_EQ(requested.count(), 2);
 }
 
 } // namespace
