@@ -60,7 +60,8 @@ private:
     static void fill(const QString& path, qint64 rows)
     {
         {
-            const HistoryDatabase create(path);
+            HistoryDatabase create(path);
+            create.addMissingIndexes();
         }
         sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -127,8 +128,8 @@ void BM_HistoryRowIds(benchmark::State& state)
     const qint64 rows = state.range(0);
     HistoryDatabase db(Databases::instance().filled(rows), HistoryDatabase::Access::Read);
     for (auto _ : state) {
-        std::vector<qint64> ids = db.rowIds();
-        benchmark::DoNotOptimize(ids.data());
+        QList<qint64> ids = db.rowIds();
+        benchmark::DoNotOptimize(ids.constData());
         if (static_cast<qint64>(ids.size()) != rows) {
             state.SkipWithError("wrong row count");
             break;
@@ -141,10 +142,10 @@ void BM_HistoryRowIds(benchmark::State& state)
 void BM_HistorySearchIds(benchmark::State& state)
 {
     HistoryDatabase db(Databases::instance().filled(state.range(0)), HistoryDatabase::Access::Read);
-    std::size_t matches = 0;
+    qsizetype matches = 0;
     for (auto _ : state) {
-        std::vector<qint64> ids = db.searchIds(u"ENTRY 4242"_s);
-        benchmark::DoNotOptimize(ids.data());
+        QList<qint64> ids = db.searchIds(u"ENTRY 4242"_s);
+        benchmark::DoNotOptimize(ids.constData());
         matches = ids.size();
     }
     state.counters["matches"] = static_cast<double>(matches);

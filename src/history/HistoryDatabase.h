@@ -2,6 +2,7 @@
 
 #include "history/StoredForm.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -23,6 +24,10 @@ namespace veltrane::history {
 //
 // Every cost of a write is independent of the number of rows: the duplicate rule looks at the two
 // newest rows only, and trimming deletes the oldest rows beyond the limit by one bounded query.
+//
+// Beside the table the database has an index of the ids, for listing them, and a trigram index
+// of LowerText with triggers that keep it in step, for searching (SearchIndex.h). Searches give
+// exactly the rows of a plain LIKE scan, with or without the indexes.
 class HistoryDatabase {
 public:
     enum class Access { Write, Read };
@@ -38,6 +43,12 @@ public:
 
     bool isUsable() const;
 
+    // Writing connection: adds the indexes that a database made by an older copy lacks. Filling
+    // them takes about a second per hundred thousand rows, so the history worker does it on its
+    // thread after opening; an interrupted build leaves the database as it was, to be tried at
+    // the next opening. True when both indexes are there.
+    bool addMissingIndexes();
+
     // A check that SQLite asks every few thousand steps while a query runs; when it answers
     // true, the query stops and gives an empty result.
     void setInterruption(std::function<bool()> interrupted);
@@ -50,10 +61,10 @@ public:
     bool apply(const HistoryStatement& statement, int historyLimit);
 
     // The ids of all rows, ascending.
-    std::vector<qint64> rowIds();
+    QList<qint64> rowIds();
     // The ids of the rows whose LowerText contains the search term made of `typed` (the search
     // box's text, see `searchTerm`), ascending.
-    std::vector<qint64> searchIds(QStringView typed);
+    QList<qint64> searchIds(QStringView typed);
     // One row; none when there is no row with that id.
     std::optional<HistoryEntry> row(qint64 id);
     // The rows with these ids in this order, read in one transaction; ids without a row are

@@ -1,96 +1,103 @@
 #include "history/HistoryQueries.h"
 
-#include <QMetaObject>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <span>
 #include <utility>
 
 namespace veltrane::history {
 
-// What the id thread needs to know about requests: which one is the newest and whether the
-// owner is going away. Read by running queries, so both are atomic.
-struct HistoryQueries::Requests {
-    std::atomic<quint64> newest{0};
-    std::atomic<bool> closing{false};
-
-    bool isCurrent(quint64 request) const
-    {
-        return !closing.load(std::memory_order_relaxed) &&
-               newest.load(std::memory_order_relaxed) == request;
-    }
-};
-
-// Lives on the id thread and owns its reading connection, which it opens at its first query
-// and again while the database is not usable (the writer may not have created the table yet).
-class HistoryQueries::IdSearch : public QObject {
-public:
-    IdSearch(QString path, std::shared_ptr<const Requests> requests)
-        : m_path(std::move(path)), m_requests(std::move(requests))
-    {}
-
-    // Runs on the id thread. Skips a request that is no longer the newest; a query that a newer
-    // request overtakes stops at its next step and its result is dropped.
-    void run(quint64 request, const QString& typed, HistoryQueries* owner)
-    {
-        if (!m_requests->isCurrent(request)) {
-            return;
-        }
-        if (!m_reader || !m_reader->isUsable()) {
-            m_reader = std::make_unique<HistoryDatabase>(m_path, HistoryDatabase::Access::Read);
-            m_reader->setInterruption([requests = m_requests, &current = m_current] {
-                return !requests->isCurrent(current);
-            });
-        }
-        m_current = request;
-        const std::vector<qint64> found =
-            typed.isEmpty() ? m_reader->rowIds() : m_reader->searchIds(typed);
-        if (!m_requests->isCurrent(request)) {
-            return;
-        }
-        QList<qint64> ids(found.begin(), found.end());
-        QMetaObject::invokeMethod(
-            owner, [owner, request, ids = std::move(ids)] { owner->deliver(request, ids); },
-            Qt::QueuedConnection);
-    }
-
-private:
-    const QString m_path;
-    const std::shared_ptr<const Requests> m_requests;
-    std::unique_ptr<HistoryDatabase> m_reader;
-    quint64 m_current = 0;
-};
-
 HistoryQueries::HistoryQueries(const QString& databasePath, QObject* parent)
-    : QObject(parent), m_path(databasePath), m_requests(std::make_shared<Requests>()),
-      m_search(std::make_unique<IdSearch>(databasePath, m_requests))
+    : QObject(parent), m_path(databasePath)
 {
-    m_search->moveToThread(&m_thread);
-    m_thread.start();
+    m_answerFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_answerFd >= 0) {
+        m_answerNotifier = std::make_unique<QSocketNotifier>(m_answerFd, QSocketNotifier::Read);
+        connect(m_answerNotifier.get(), &QSocketNotifier::activated, this,
+                &HistoryQueries::deliver);
+    }
+    m_thread = std::thread([this] { run(); });
 }
 
 HistoryQueries::~HistoryQueries()
 {
-    m_requests->closing.store(true);
-    m_thread.quit();
-    m_thread.wait();
-    m_search.reset();
+    m_stopping.store(true);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+        m_wake.notify_all();
+    }
+    m_thread.join();
+    m_answerNotifier.reset();
+    if (m_answerFd >= 0) {
+        ::close(m_answerFd);
+    }
 }
 
 void HistoryQueries::requestIds(const QString& typed)
 {
-    const quint64 request = m_requests->newest.load() + 1;
-    m_requests->newest.store(request);
-    IdSearch* search = m_search.get();
-    QMetaObject::invokeMethod(
-        search, [search, request, typed, owner = this] { search->run(request, typed, owner); },
-        Qt::QueuedConnection);
+    const std::lock_guard lock(m_mutex);
+    const quint64 number = m_newest.load() + 1;
+    m_newest.store(number);
+    m_pending = Request{number, typed};
+    m_answer.reset();
+    m_wake.notify_all();
 }
 
-void HistoryQueries::deliver(quint64 request, const QList<qint64>& ids)
+bool HistoryQueries::isOvertaken(quint64 request) const
 {
-    if (request == m_requests->newest.load()) {
-        Q_EMIT idsReady(ids);
+    return m_stopping.load(std::memory_order_relaxed) ||
+           m_newest.load(std::memory_order_relaxed) != request;
+}
+
+// The id thread. Its reading connection is opened at the first request, and again while the
+// database is not usable: the writer may not have made the table yet.
+void HistoryQueries::run()
+{
+    quint64 running = 0;
+    std::unique_ptr<HistoryDatabase> reader;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_closing || m_pending; });
+        if (m_closing) {
+            break;
+        }
+        const Request request = std::move(*m_pending);
+        m_pending.reset();
+        lock.unlock();
+
+        if (!reader || !reader->isUsable()) {
+            reader = std::make_unique<HistoryDatabase>(m_path, HistoryDatabase::Access::Read);
+            reader->setInterruption([this, &running] { return isOvertaken(running); });
+        }
+        running = request.number;
+        QList<qint64> ids =
+            request.typed.isEmpty() ? reader->rowIds() : reader->searchIds(request.typed);
+
+        lock.lock();
+        if (!isOvertaken(request.number) && m_answerFd >= 0) {
+            m_answer = Answer{request.number, std::move(ids)};
+            ::eventfd_write(m_answerFd, 1);
+        }
+    }
+    lock.unlock();
+    reader.reset();
+}
+
+void HistoryQueries::deliver()
+{
+    eventfd_t signalled = 0;
+    if (::eventfd_read(m_answerFd, &signalled) != 0) {
+        return;
+    }
+    std::optional<Answer> answer;
+    {
+        const std::lock_guard lock(m_mutex);
+        answer.swap(m_answer);
+    }
+    if (answer && answer->number == m_newest.load()) {
+        Q_EMIT idsReady(answer->ids);
     }
 }
 

@@ -98,6 +98,7 @@ void HistoryWorker::close()
         m_reader.reset();
         m_readerClosed = true;
     }
+    m_closeRequested.store(true);
     {
         const std::lock_guard lock(m_mutex);
         m_closed = true;
@@ -125,6 +126,15 @@ void HistoryWorker::run()
         m_queue.clear();
     }
     m_progress.notify_all();
+    if (m_openState == OpenState::Usable) {
+        lock.unlock();
+        // Before the first statement, so that every row is indexed by the triggers; closing
+        // stops a long build.
+        database->setInterruption([this] { return m_closeRequested.load(); });
+        database->addMissingIndexes();
+        database->setInterruption(nullptr);
+        lock.lock();
+    }
 
     bool storedSinceSignal = false;
     for (;;) {
@@ -182,12 +192,12 @@ template <typename Query> auto HistoryWorker::read(Query query)
     return query(*m_reader);
 }
 
-std::vector<qint64> HistoryWorker::rowIds()
+QList<qint64> HistoryWorker::rowIds()
 {
     return read([](HistoryDatabase& db) { return db.rowIds(); });
 }
 
-std::vector<qint64> HistoryWorker::searchIds(QStringView typed)
+QList<qint64> HistoryWorker::searchIds(QStringView typed)
 {
     return read([typed](HistoryDatabase& db) { return db.searchIds(typed); });
 }

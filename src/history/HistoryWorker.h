@@ -3,6 +3,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/StoredForm.h"
 
+#include <QList>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -47,8 +48,9 @@ class HistoryWorker : public QObject {
 public:
     static constexpr std::chrono::milliseconds StatementDelay{500};
 
-    // Starts the thread, which opens (creating) the database at `databasePath`. A limit of 0 or
-    // less keeps every row. Without `clock` the worker uses the steady clock.
+    // Starts the thread, which opens (creating) the database at `databasePath` and then adds the
+    // indexes it lacks (see `HistoryDatabase::addMissingIndexes`). A limit of 0 or less keeps
+    // every row. Without `clock` the worker uses the steady clock.
     HistoryWorker(const QString& databasePath, int historyLimit,
                   std::shared_ptr<const WorkerClock> clock = nullptr, QObject* parent = nullptr);
     // Closes, see `close`.
@@ -75,8 +77,8 @@ public:
     void close();
 
     // Queries of the committed state; see `HistoryDatabase`. Empty when a query fails.
-    std::vector<qint64> rowIds();
-    std::vector<qint64> searchIds(QStringView typed);
+    QList<qint64> rowIds();
+    QList<qint64> searchIds(QStringView typed);
     std::optional<HistoryEntry> row(qint64 id);
     std::vector<HistoryEntry> allRows();
     std::vector<HistoryEntry> search(QStringView typed);
@@ -118,6 +120,8 @@ private:
     quint64 m_urgentUpTo = 0;
     OpenState m_openState = OpenState::Opening;
     bool m_closed = false;
+    // Set with `m_closed`; read without the mutex while the indexes are built.
+    std::atomic<bool> m_closeRequested{false};
     std::thread m_thread;
 
     // The worker thread tells the owner's event loop about stored statements through this

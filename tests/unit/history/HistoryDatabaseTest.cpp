@@ -209,7 +209,7 @@ TEST_F(HistoryDatabaseTest, StoresTheRowValuesExactly)
     EXPECT_EQ(db.row(2), (HistoryEntry{2, u"05.03.2024"_s, expected[1][2].value(), u"CF_HDROP"_s,
                                        std::nullopt}));
     EXPECT_FALSE(db.row(4).has_value());
-    EXPECT_EQ(db.rowIds(), (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(db.rowIds(), (QList<qint64>{1, 2, 3}));
 }
 
 TEST_F(HistoryDatabaseTest, TextThatLooksLikeSqlIsStoredLiterally)
@@ -388,7 +388,7 @@ TEST_F(HistoryDatabaseTest, SearchMatchesTheLowerCasedStoredForm)
     }
     struct Case {
         QString typed;
-        std::vector<qint64> ids;
+        QList<qint64> ids;
     };
     const Case cases[] = {
         {u"\"hi\""_s, {1}},
@@ -414,7 +414,7 @@ TEST_F(HistoryDatabaseTest, SearchMatchesTheLowerCasedStoredForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(db.searchIds(c.typed), c.ids);
-        std::vector<qint64> rowIds;
+        QList<qint64> rowIds;
         for (const HistoryEntry& entry : db.search(c.typed)) {
             rowIds.push_back(entry.id);
         }
@@ -470,7 +470,7 @@ TEST_F(HistoryDatabaseTest, AReadingConnectionSeesCommittedRowsAndWritesNothing)
     EXPECT_TRUE(reader.rowIds().empty());
 
     ASSERT_TRUE(store(writer, u"first"_s));
-    EXPECT_EQ(reader.rowIds(), std::vector<qint64>{1});
+    EXPECT_EQ(reader.rowIds(), QList<qint64>{1});
     EXPECT_EQ(reader.row(1)->bufer, u"first"_s);
 
     EXPECT_FALSE(store(reader, u"from the reader"_s));

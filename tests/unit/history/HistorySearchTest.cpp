@@ -59,7 +59,7 @@ const QStringList& varietyTexts()
 }
 
 // The ids of the rows that the plain LIKE scan finds for `term`, the reference for every search.
-std::vector<qint64> scanIds(sqlite3* db, const QString& term)
+QList<qint64> scanIds(sqlite3* db, const QString& term)
 {
     sqlite3_stmt* query = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT id FROM History WHERE LowerText LIKE ?1 ORDER BY id",
@@ -68,7 +68,7 @@ std::vector<qint64> scanIds(sqlite3* db, const QString& term)
     const QByteArray pattern = (u"%"_s + term + u"%"_s).toUtf8();
     sqlite3_bind_text64(query, 1, pattern.constData(), static_cast<sqlite3_uint64>(pattern.size()),
                         SQLITE_TRANSIENT, SQLITE_UTF8);
-    std::vector<qint64> ids;
+    QList<qint64> ids;
     while (sqlite3_step(query) == SQLITE_ROW) {
         ids.push_back(sqlite3_column_int64(query, 0));
     }
@@ -78,7 +78,7 @@ std::vector<qint64> scanIds(sqlite3* db, const QString& term)
 
 // The candidates the index gives for the full-text query `match`; fails the test when the query
 // does not run to its end.
-std::vector<qint64> candidateIds(sqlite3* db, const QByteArray& match)
+QList<qint64> candidateIds(sqlite3* db, const QByteArray& match)
 {
     sqlite3_stmt* query = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db,
@@ -88,7 +88,7 @@ std::vector<qint64> candidateIds(sqlite3* db, const QByteArray& match)
               SQLITE_OK);
     sqlite3_bind_text64(query, 1, match.constData(), static_cast<sqlite3_uint64>(match.size()),
                         SQLITE_TRANSIENT, SQLITE_UTF8);
-    std::vector<qint64> ids;
+    QList<qint64> ids;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(query)) == SQLITE_ROW) {
         ids.push_back(sqlite3_column_int64(query, 0));
@@ -171,14 +171,14 @@ protected:
                   SQLITE_OK);
         for (const QString& typed : terms) {
             SCOPED_TRACE(typed.toStdString());
-            const std::vector<qint64> expected = scanIds(reference, searchTerm(typed));
+            const QList<qint64> expected = scanIds(reference, searchTerm(typed));
             if (const std::optional<QByteArray> match = trigramQuery(searchTerm(typed))) {
-                const std::vector<qint64> candidates = candidateIds(reference, *match);
+                const QList<qint64> candidates = candidateIds(reference, *match);
                 EXPECT_TRUE(std::includes(candidates.begin(), candidates.end(), expected.begin(),
                                           expected.end()));
             }
             EXPECT_EQ(db.searchIds(typed), expected);
-            std::vector<qint64> rowIds;
+            QList<qint64> rowIds;
             for (const HistoryEntry& entry : db.search(typed)) {
                 rowIds.push_back(entry.id);
             }
@@ -195,10 +195,11 @@ protected:
                        u"VALUES ('integrity-check', 1)"_s);
     }
 
+    // The indexes and triggers beside the History table, without the index's own tables.
     QStringList searchObjects() const
     {
-        return queryColumn(path(), u"SELECT type || ' ' || name FROM sqlite_master WHERE name "
-                                   u"LIKE 'HistorySearch%' AND name NOT LIKE 'HistorySearch!_%' "
+        return queryColumn(path(), u"SELECT type || ' ' || name FROM sqlite_master WHERE "
+                                   u"lower(name) != 'history' AND name NOT LIKE 'HistorySearch!_%' "
                                    u"ESCAPE '!' ORDER BY name"_s);
     }
 
@@ -252,7 +253,7 @@ TEST(SearchIndex, TrigramQueryHoldsEveryRunOfThreeOrMoreCharacters)
 TEST_F(HistorySearchTest, FindsExactlyTheRowsOfThePlainScan)
 {
     HistoryDatabase db(path());
-    ASSERT_TRUE(db.isUsable());
+    ASSERT_TRUE(db.addMissingIndexes());
     for (const QString& text : varietyTexts()) {
         ASSERT_TRUE(db.apply(textRow(text, When), NoLimit));
     }
@@ -278,6 +279,7 @@ TEST_F(HistorySearchTest, FindsExactlyTheRowsOfThePlainScan)
 TEST_F(HistorySearchTest, SearchesOfThreeOrMoreCharactersUseTheIndex)
 {
     HistoryDatabase db(path());
+    ASSERT_TRUE(db.addMissingIndexes());
     for (const QString& text : {u"hello world"_s, u"hello there"_s}) {
         ASSERT_TRUE(db.apply(textRow(text, When), NoLimit));
     }
@@ -285,7 +287,7 @@ TEST_F(HistorySearchTest, SearchesOfThreeOrMoreCharactersUseTheIndex)
 
     struct Case {
         QString typed;
-        std::vector<qint64> ids;
+        QList<qint64> ids;
     };
     const Case cases[] = {
         {u"hello"_s, {2}},
@@ -302,12 +304,13 @@ TEST_F(HistorySearchTest, SearchesOfThreeOrMoreCharactersUseTheIndex)
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(db.searchIds(c.typed), c.ids);
     }
-    EXPECT_EQ(db.rowIds(), (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(db.rowIds(), (QList<qint64>{1, 2}));
 }
 
 TEST_F(HistorySearchTest, TheIndexStaysInStepWithEveryWrite)
 {
     HistoryDatabase db(path());
+    ASSERT_TRUE(db.addMissingIndexes());
     const auto check = [&](const char* step) {
         SCOPED_TRACE(step);
         expectIndexInStep();
@@ -322,8 +325,8 @@ TEST_F(HistorySearchTest, TheIndexStaysInStepWithEveryWrite)
 
     ASSERT_TRUE(db.apply(editedRow(2, u"Edited ПРАВКА"_s), NoLimit));
     check("edit");
-    EXPECT_EQ(db.searchIds(u"beta"_s), std::vector<qint64>{});
-    EXPECT_EQ(db.searchIds(u"правка"_s), std::vector<qint64>{2});
+    EXPECT_EQ(db.searchIds(u"beta"_s), QList<qint64>{});
+    EXPECT_EQ(db.searchIds(u"правка"_s), QList<qint64>{2});
 
     ASSERT_TRUE(db.apply(DeletedRow{1}, NoLimit));
     check("delete");
@@ -331,49 +334,60 @@ TEST_F(HistorySearchTest, TheIndexStaysInStepWithEveryWrite)
     ASSERT_TRUE(db.apply(textRow(u"repeat"_s, When), NoLimit));
     ASSERT_TRUE(db.apply(textRow(u"repeat"_s, When), NoLimit));
     check("duplicate rule");
-    EXPECT_EQ(db.searchIds(u"repeat"_s), std::vector<qint64>{6});
+    EXPECT_EQ(db.searchIds(u"repeat"_s), QList<qint64>{6});
 
     for (int i = 1; i <= 20; ++i) {
         ASSERT_TRUE(db.apply(textRow(u"row %1"_s.arg(i), When), 5));
     }
     check("trimming");
-    EXPECT_EQ(db.searchIds(u"row"_s), (std::vector<qint64>{22, 23, 24, 25, 26}));
-    EXPECT_EQ(db.searchIds(u"row 20"_s), std::vector<qint64>{26});
-    EXPECT_EQ(db.searchIds(u"gamma"_s), std::vector<qint64>{});
+    EXPECT_EQ(db.searchIds(u"row"_s), (QList<qint64>{22, 23, 24, 25, 26}));
+    EXPECT_EQ(db.searchIds(u"row 20"_s), QList<qint64>{26});
+    EXPECT_EQ(db.searchIds(u"gamma"_s), QList<qint64>{});
 }
 
-TEST_F(HistorySearchTest, AnOlderDatabaseGetsTheIndexOnOpen)
+TEST_F(HistorySearchTest, AnOlderDatabaseGetsTheIndexes)
 {
     runSql(path(), CreateStatement);
     runSql(path(), u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                    u"INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) "
                    u"SELECT '01.02.2023 10:00:00', 'Old Entry ' || i, 'CF_TEXT', "
                    u"length('Old Entry ' || i), 'old entry ' || i FROM n"_s);
-    ASSERT_TRUE(searchObjects().isEmpty());
     // A reader that opens before the index exists scans, and uses the index once it is there.
     HistoryDatabase reader(path(), HistoryDatabase::Access::Read);
     ASSERT_TRUE(reader.isUsable());
-    EXPECT_EQ(reader.searchIds(u"entry 299"_s), std::vector<qint64>{299});
+    EXPECT_EQ(reader.searchIds(u"entry 299"_s), QList<qint64>{299});
+    EXPECT_FALSE(reader.addMissingIndexes());
 
     HistoryDatabase db(path());
     ASSERT_TRUE(db.isUsable());
+    EXPECT_TRUE(searchObjects().isEmpty());
+    // An interrupted build leaves nothing behind.
+    db.setInterruption([] { return true; });
+    EXPECT_FALSE(db.addMissingIndexes());
+    EXPECT_TRUE(searchObjects().isEmpty());
+    db.setInterruption(nullptr);
+
+    ASSERT_TRUE(db.addMissingIndexes());
     EXPECT_EQ(searchObjects(),
-              (QStringList{u"table HistorySearch"_s, u"trigger HistorySearchDelete"_s,
-                           u"trigger HistorySearchInsert"_s, u"trigger HistorySearchUpdate"_s}));
+              (QStringList{u"index HistoryIds"_s, u"table HistorySearch"_s,
+                           u"trigger HistorySearchDelete"_s, u"trigger HistorySearchInsert"_s,
+                           u"trigger HistorySearchUpdate"_s}));
     expectIndexInStep();
     expectScanResults(db, {u"entry 1"_s, u"entry 29"_s, u"old"_s, u"y 3%"_s, u"Entry 300"_s});
     EXPECT_EQ(db.searchIds(u"entry 29"_s),
-              (std::vector<qint64>{29, 290, 291, 292, 293, 294, 295, 296, 297, 298, 299}));
+              (QList<qint64>{29, 290, 291, 292, 293, 294, 295, 296, 297, 298, 299}));
+    EXPECT_EQ(db.rowIds().size(), 300);
 
     hideFromIndex(299);
-    EXPECT_EQ(reader.searchIds(u"entry 299"_s), std::vector<qint64>{});
-    EXPECT_EQ(db.searchIds(u"entry 299"_s), std::vector<qint64>{});
+    EXPECT_EQ(reader.searchIds(u"entry 299"_s), QList<qint64>{});
+    EXPECT_EQ(db.searchIds(u"entry 299"_s), QList<qint64>{});
 }
 
 TEST_F(HistorySearchTest, AnIncompleteIndexIsMadeAnew)
 {
     {
         HistoryDatabase db(path());
+        ASSERT_TRUE(db.addMissingIndexes());
         for (const QString& text : {u"first text"_s, u"second text"_s}) {
             ASSERT_TRUE(db.apply(textRow(text, When), NoLimit));
         }
@@ -384,27 +398,29 @@ TEST_F(HistorySearchTest, AnIncompleteIndexIsMadeAnew)
                    u"('01.01.2023', 'Third text', 'CF_TEXT', '10', 'third text')"_s);
 
     HistoryDatabase db(path());
-    ASSERT_TRUE(db.isUsable());
-    EXPECT_EQ(searchObjects().size(), 4);
+    ASSERT_TRUE(db.addMissingIndexes());
+    EXPECT_EQ(searchObjects().size(), 5);
     expectIndexInStep();
-    EXPECT_EQ(db.searchIds(u"text"_s), (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(db.searchIds(u"text"_s), (QList<qint64>{1, 2, 3}));
 }
 
 TEST_F(HistorySearchTest, ABrokenIndexFallsBackToTheScan)
 {
     HistoryDatabase db(path());
+    ASSERT_TRUE(db.addMissingIndexes());
     for (const QString& text : {u"first text"_s, u"second text"_s}) {
         ASSERT_TRUE(db.apply(textRow(text, When), NoLimit));
     }
-    EXPECT_EQ(db.searchIds(u"text"_s), (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(db.searchIds(u"text"_s), (QList<qint64>{1, 2}));
     runSql(path(), u"DROP TABLE HistorySearch_data"_s);
-    EXPECT_EQ(db.searchIds(u"text"_s), (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(db.searchIds(u"text"_s), (QList<qint64>{1, 2}));
     EXPECT_EQ(db.search(u"second"_s).size(), 1u);
 }
 
 TEST_F(HistorySearchTest, AnInterruptedQueryGivesNothing)
 {
     HistoryDatabase db(path());
+    ASSERT_TRUE(db.addMissingIndexes());
     runSql(path(),
            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
            u"INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) "

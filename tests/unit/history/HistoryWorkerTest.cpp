@@ -112,7 +112,7 @@ TEST_F(HistoryWorkerTest, AStatementRunsNoEarlierThanItsDueTime)
     HistoryWorker worker(path(), 0, m_clock);
     ASSERT_TRUE(worker.isUsable());
     QObject receiver;
-    std::vector<std::size_t> rowsAtSignal;
+    std::vector<qsizetype> rowsAtSignal;
     QObject::connect(&worker, &HistoryWorker::changed, &receiver,
                      [&] { rowsAtSignal.push_back(worker.rowIds().size()); });
     // Waits until the worker has looked at its queue again after the clock moved.
@@ -140,7 +140,7 @@ TEST_F(HistoryWorkerTest, AStatementRunsNoEarlierThanItsDueTime)
     m_clock->advance(1ms);
     ASSERT_TRUE(waitFor([&] { return rowsAtSignal.size() == 2; }));
     EXPECT_EQ(storedBufers(), (QStringList{u"first"_s, u"second"_s}));
-    EXPECT_EQ(rowsAtSignal, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(rowsAtSignal, (std::vector<qsizetype>{1, 2}));
 }
 
 TEST_F(HistoryWorkerTest, WithTheSteadyClockAStatementRunsAfterItsDelay)
@@ -158,7 +158,7 @@ TEST_F(HistoryWorkerTest, ChangedArrivesOnTheReceiversThreadOncePerBurst)
 {
     HistoryWorker worker(path(), 0, m_clock);
     QObject receiver;
-    std::vector<std::size_t> rowsAtSignal;
+    std::vector<qsizetype> rowsAtSignal;
     std::vector<QThread*> threads;
     QObject::connect(&worker, &HistoryWorker::changed, &receiver, [&] {
         rowsAtSignal.push_back(worker.rowIds().size());
@@ -175,7 +175,7 @@ TEST_F(HistoryWorkerTest, ChangedArrivesOnTheReceiversThreadOncePerBurst)
 
     // Signals arrive in order, so once the last one is seen every earlier one has been.
     ASSERT_TRUE(waitFor([&] { return !rowsAtSignal.empty() && rowsAtSignal.back() == 51; }));
-    EXPECT_EQ(rowsAtSignal, (std::vector<std::size_t>{50, 51}));
+    EXPECT_EQ(rowsAtSignal, (std::vector<qsizetype>{50, 51}));
     EXPECT_EQ(threads, (std::vector<QThread*>{QThread::currentThread(), QThread::currentThread()}));
 }
 
@@ -264,7 +264,7 @@ TEST_F(HistoryWorkerTest, AChangedLimitAppliesFromTheNextStatement)
     EXPECT_EQ(worker.rowIds().size(), 5u);
     worker.submit(text(u"text 6"_s));
     worker.flush();
-    EXPECT_EQ(worker.rowIds(), (std::vector<qint64>{5, 6}));
+    EXPECT_EQ(worker.rowIds(), (QList<qint64>{5, 6}));
 }
 
 TEST_F(HistoryWorkerTest, ReadsReturnIdsRowsAndSearchResults)
@@ -277,8 +277,8 @@ TEST_F(HistoryWorkerTest, ReadsReturnIdsRowsAndSearchResults)
     worker.submit(DeletedRow{2});
     worker.flush();
 
-    EXPECT_EQ(worker.rowIds(), (std::vector<qint64>{1, 3}));
-    EXPECT_EQ(worker.searchIds(u"\"HELLO\""_s), std::vector<qint64>{1});
+    EXPECT_EQ(worker.rowIds(), (QList<qint64>{1, 3}));
+    EXPECT_EQ(worker.searchIds(u"\"HELLO\""_s), QList<qint64>{1});
     EXPECT_TRUE(worker.searchIds(u"привет"_s).empty());
     const std::optional<HistoryEntry> first = worker.row(1);
     ASSERT_TRUE(first.has_value());
@@ -291,6 +291,23 @@ TEST_F(HistoryWorkerTest, ReadsReturnIdsRowsAndSearchResults)
     EXPECT_EQ(bufersOf(worker.search(u"/TMP"_s)), QStringList{u"/tmp/a\r\n"_s});
 }
 
+TEST_F(HistoryWorkerTest, AnOlderDatabaseIsIndexedBeforeTheFirstStatement)
+{
+    runSql(path(), CreateStatement);
+    runSql(path(), u"INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) VALUES "
+                   u"('01.02.2023', 'Old text', 'CF_TEXT', '8', 'old text')"_s);
+    HistoryWorker worker(path(), 0, m_clock);
+    worker.submit(text(u"New text"_s));
+    worker.flush();
+
+    EXPECT_EQ(queryColumn(path(), u"SELECT name FROM sqlite_master WHERE name IN ('HistoryIds', "
+                                  u"'HistorySearch', 'HistorySearchInsert') ORDER BY name"_s),
+              (QStringList{u"HistoryIds"_s, u"HistorySearch"_s, u"HistorySearchInsert"_s}));
+    EXPECT_EQ(queryColumn(path(), u"SELECT rowid FROM HistorySearch('text') ORDER BY rowid"_s),
+              (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(worker.searchIds(u"text"_s), (QList<qint64>{1, 2}));
+}
+
 TEST_F(HistoryWorkerTest, SubmitsReadsAndLimitChangesFromSeveralThreads)
 {
     HistoryWorker worker(path(), 0, m_clock);
@@ -299,7 +316,7 @@ TEST_F(HistoryWorkerTest, SubmitsReadsAndLimitChangesFromSeveralThreads)
     std::atomic<bool> writing{true};
     std::thread reader([&] {
         while (writing.load()) {
-            const std::vector<qint64> ids = worker.rowIds();
+            const QList<qint64> ids = worker.rowIds();
             ASSERT_TRUE(std::is_sorted(ids.begin(), ids.end()));
             worker.setHistoryLimit(0);
         }
