@@ -265,6 +265,8 @@ struct HistoryDatabase::Connection {
 
     bool hasSearchIndex() const;
     bool addMissingIndexes() const;
+    bool applyInTransaction(const HistoryStatement& statement, int historyLimit,
+                            bool withoutSearchIndex);
 
     std::optional<HistoryEntry> one(qint64 id);
     template <typename List, typename Read> List all(sqlite3_stmt* query, Read read);
@@ -500,6 +502,29 @@ bool HistoryDatabase::Connection::addMissingIndexes() const
     return true;
 }
 
+// Runs `statement`, the duplicate rule and trimming in one transaction, see `apply`; first
+// drops the search index when `withoutSearchIndex` is set.
+bool HistoryDatabase::Connection::applyInTransaction(const HistoryStatement& statement,
+                                                     int historyLimit, bool withoutSearchIndex)
+{
+    if (!execute(begin.get())) {
+        return false;
+    }
+    if ((withoutSearchIndex && !run(DropSearchIndex)) || !runStatement(statement)) {
+        execute(rollback.get());
+        return false;
+    }
+    if (!removeRepeatedRow() || !trim(historyLimit)) {
+        rowCount.reset();
+    }
+    if (!execute(commit.get())) {
+        execute(rollback.get());
+        rowCount.reset();
+        return false;
+    }
+    return true;
+}
+
 std::optional<HistoryEntry> HistoryDatabase::Connection::one(qint64 id)
 {
     sqlite3_stmt* query = oneRow.get();
@@ -591,22 +616,15 @@ bool HistoryDatabase::addMissingIndexes()
 bool HistoryDatabase::apply(const HistoryStatement& statement, int historyLimit)
 {
     Connection& c = *m_connection;
-    if (!c.usable || !c.begin || !execute(c.begin.get())) {
+    if (!c.usable || !c.begin) {
         return false;
     }
-    if (!c.runStatement(statement)) {
-        execute(c.rollback.get());
-        return false;
-    }
-    if (!c.removeRepeatedRow() || !c.trim(historyLimit)) {
-        c.rowCount.reset();
-    }
-    if (!execute(c.commit.get())) {
-        execute(c.rollback.get());
-        c.rowCount.reset();
-        return false;
-    }
-    return true;
+    // A damaged search index refuses every write, and the history must go on: a statement that
+    // fails while the index exists runs once more with the index dropped in its transaction.
+    // When it then succeeds the index is gone, and the next opening builds it anew; when it fails
+    // again the index stays as it was.
+    return c.applyInTransaction(statement, historyLimit, false) ||
+           (c.hasSearchIndex() && c.applyInTransaction(statement, historyLimit, true));
 }
 
 void HistoryDatabase::setInterruption(std::function<bool()> interrupted)

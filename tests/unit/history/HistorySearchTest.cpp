@@ -169,10 +169,14 @@ protected:
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &reference,
                                   SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
+        const bool hasIndex = !queryColumn(path(), u"SELECT name FROM sqlite_master WHERE name = "
+                                                   u"'HistorySearch'"_s)
+                                   .isEmpty();
         for (const QString& typed : terms) {
             SCOPED_TRACE(typed.toStdString());
             const QList<qint64> expected = scanIds(reference, searchTerm(typed));
-            if (const std::optional<QByteArray> match = trigramQuery(searchTerm(typed))) {
+            const std::optional<QByteArray> match = trigramQuery(searchTerm(typed));
+            if (match && hasIndex) {
                 const QList<qint64> candidates = candidateIds(reference, *match);
                 EXPECT_TRUE(std::includes(candidates.begin(), candidates.end(), expected.begin(),
                                           expected.end()));
@@ -415,6 +419,35 @@ TEST_F(HistorySearchTest, ABrokenIndexFallsBackToTheScan)
     runSql(path(), u"DROP TABLE HistorySearch_data"_s);
     EXPECT_EQ(db.searchIds(u"text"_s), (QList<qint64>{1, 2}));
     EXPECT_EQ(db.search(u"second"_s).size(), 1u);
+}
+
+TEST_F(HistorySearchTest, ADamagedIndexDoesNotStopTheHistory)
+{
+    HistoryDatabase db(path());
+    ASSERT_TRUE(db.addMissingIndexes());
+    for (const QString& text : {u"first text"_s, u"second text"_s, u"third text"_s}) {
+        ASSERT_TRUE(db.apply(textRow(text, When), NoLimit));
+    }
+    // A statement that fails for reasons of its own leaves the index alone.
+    runSql(path(), u"CREATE TRIGGER refuse BEFORE INSERT ON History WHEN NEW.Bufer = 'refused' "
+                   u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    EXPECT_FALSE(db.apply(textRow(u"refused"_s, When), NoLimit));
+    EXPECT_EQ(searchObjects().size(), 6);
+    expectIndexInStep();
+
+    // With its structure record damaged, the index refuses every write.
+    runSql(path(), u"UPDATE HistorySearch_data SET block = X'00' WHERE id = 10"_s);
+    EXPECT_TRUE(db.apply(textRow(u"fourth text"_s, When), 3));
+    EXPECT_EQ(queryColumn(path(), u"SELECT Bufer FROM History ORDER BY id"_s),
+              (QStringList{u"second text"_s, u"third text"_s, u"fourth text"_s}));
+    EXPECT_EQ(searchObjects(), (QStringList{u"index HistoryIds"_s, u"trigger refuse"_s}));
+    expectScanResults(db, {u"text"_s, u"fourth"_s, u"first"_s});
+
+    // The next opening builds the index anew.
+    HistoryDatabase reopened(path());
+    ASSERT_TRUE(reopened.addMissingIndexes());
+    expectIndexInStep();
+    EXPECT_EQ(reopened.searchIds(u"text"_s), (QList<qint64>{2, 3, 4}));
 }
 
 TEST_F(HistorySearchTest, AnInterruptedQueryGivesNothing)
