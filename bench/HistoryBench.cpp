@@ -57,6 +57,8 @@ public:
 
 private:
     // The table as the program creates it, then `rows` distinct text rows in one transaction.
+    // The search index is then merged, so that the inserts measure their own cost rather than
+    // the merging of what the bulk fill left behind, which the first few hundred would pay.
     static void fill(const QString& path, qint64 rows)
     {
         {
@@ -70,7 +72,8 @@ private:
             u"INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) "
             u"SELECT '05.03.2024 14:03:09', t, 'CF_TEXT', length(t), lower(t) FROM "
             u"(SELECT 'Clipboard entry ' || i || ': Some Mixed-Case Text of a usual length' AS t "
-            u"FROM n); COMMIT; PRAGMA wal_checkpoint(TRUNCATE);"_s.arg(rows)
+            u"FROM n); COMMIT; INSERT INTO HistorySearch (HistorySearch) VALUES ('optimize'); "
+            u"PRAGMA wal_checkpoint(TRUNCATE);"_s.arg(rows)
                 .toUtf8();
         const bool filled =
             sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
