@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Desktop.h"
 #include "platform/FileOperations.h"
+#include "platform/GlobalHotkeys.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/UserFolders.h"
@@ -16,6 +17,7 @@ namespace veltrane::platform {
 struct Platform {
     // Only where a window system is connected (not in the helper modes).
     std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<GlobalHotkeys> hotkeys;
     std::unique_ptr<UserFolders> userFolders;
     std::unique_ptr<AutostartEntry> autostart;
     std::unique_ptr<InstanceLock> instanceLock;

@@ -17,6 +17,7 @@ T& install(std::unique_ptr<Service>& slot, Args&&... args)
 FakePlatform::FakePlatform(const QString& root,
                            std::shared_ptr<FakeInstanceLock::Holder> lockHolder)
     : clipboard(install<FakeClipboard>(platform.clipboard)),
+      hotkeys(install<FakeGlobalHotkeys>(platform.hotkeys)),
       userFolders(install<FakeUserFolders>(platform.userFolders, root)),
       autostart(install<FakeAutostartEntry>(platform.autostart)),
       instanceLock(install<FakeInstanceLock>(platform.instanceLock, std::move(lockHolder))),

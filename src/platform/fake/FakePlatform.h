@@ -14,6 +14,7 @@ struct FakePlatform {
 
     Platform platform;
     FakeClipboard& clipboard;
+    FakeGlobalHotkeys& hotkeys;
     FakeUserFolders& userFolders;
     FakeAutostartEntry& autostart;
     FakeInstanceLock& instanceLock;

@@ -60,7 +60,7 @@ bool FakeProgramLauncher::open(const QString& pathOrUrl)
 bool FakeGlobalHotkeys::registerHotkey(int id, ShortcutCode code)
 {
     m_registered.remove(id);
-    if (m_taken.contains(code))
+    if (m_taken.contains(code) || !m_registered.keys(code).isEmpty())
         return false;
     m_registered.insert(id, code);
     return true;
@@ -72,6 +72,12 @@ bool FakeGlobalHotkeys::press(int id)
         return false;
     Q_EMIT activated(id);
     return true;
+}
+
+bool FakeGlobalHotkeys::pressCode(ShortcutCode code)
+{
+    const QList<int> ids = m_registered.keys(code);
+    return !ids.isEmpty() && press(ids.first());
 }
 
 QString FakeFolderPicker::pick(const QString& initialFolder)

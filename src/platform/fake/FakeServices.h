@@ -112,7 +112,8 @@ private:
     int m_trims = 0;
 };
 
-// Hotkeys that tests press by id; keys in `taken` stand for keys another program holds.
+// Hotkeys that tests press by id or by key. A key that another program holds, or that another
+// id already has, cannot be registered.
 class FakeGlobalHotkeys final : public GlobalHotkeys {
     Q_OBJECT
 public:
@@ -122,10 +123,13 @@ public:
     bool registerHotkey(int id, ShortcutCode code) override;
     void unregisterHotkey(int id) override { m_registered.remove(id); }
 
+    // From now on another program holds `code`.
     void setTaken(ShortcutCode code) { m_taken.insert(code); }
     const QMap<int, ShortcutCode>& registered() const { return m_registered; }
     // Presses the key registered under `id`; false when none is.
     bool press(int id);
+    // Presses `code` as the user would; false when no id has it.
+    bool pressCode(ShortcutCode code);
 
 private:
     QMap<int, ShortcutCode> m_registered;
