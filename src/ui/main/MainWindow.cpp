@@ -154,10 +154,7 @@ void MainWindow::buildToolbar()
     }
     m_menuButton =
         place(Picture::MenuButton, 8, [this] { m_menu->popup(mapToGlobal(m_menuButton->pos())); });
-    m_clear = place(Picture::ClearButton, 60, [this] {
-        m_services.platform.clipboard->clear();
-        m_services.capture.setToolbar({});
-    });
+    m_clear = place(Picture::ClearButton, 60, [this] { clearClipboard(); });
     m_showClipboard =
         place(Picture::ShowClipboardButton, 98, [this] { Q_EMIT editorRequested(-1); });
     m_tracking = place(Picture::TrackingOnButton, 136, [this] { toggleTracking(); });
@@ -201,9 +198,9 @@ void MainWindow::buildTrayMenu()
     }
     connect(m_english, &QAction::triggered, this, [this] { chooseLanguage(0); });
     connect(m_russian, &QAction::triggered, this, [this] { chooseLanguage(1); });
-    // Options and About open windows that are not part of this build yet; History waits for a
-    // history browser.
+    // Options, History and About wait for their windows.
     m_options = m_menu->addAction(QString());
+    connect(m_options, &QAction::triggered, this, &MainWindow::optionsRequested);
     m_historyItem = m_menu->addAction(QString());
     connect(m_historyItem, &QAction::triggered, this, &MainWindow::historyRequested);
     m_menu->addSeparator();
@@ -296,6 +293,11 @@ void MainWindow::setHistoryAvailable(bool available)
     m_historyItem->setEnabled(available);
 }
 
+void MainWindow::setOptionsAvailable(bool available)
+{
+    m_options->setEnabled(available);
+}
+
 void MainWindow::setPinned(bool pinned)
 {
     m_pinned = pinned;
@@ -310,6 +312,18 @@ void MainWindow::toggleTracking()
     toolbar.addVisible = paused;
     m_services.capture.setToolbar(toolbar);
     setLanguage();
+}
+
+void MainWindow::clearClipboard()
+{
+    m_services.platform.clipboard->clear();
+    m_services.capture.setToolbar({});
+}
+
+void MainWindow::applyOptions()
+{
+    setLanguage();
+    onFocusWindowChanged();
 }
 
 void MainWindow::setLanguage()

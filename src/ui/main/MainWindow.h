@@ -71,8 +71,14 @@ public:
     void setPinned(bool pinned);
     // The history button and menu item open the history browser.
     void setHistoryAvailable(bool available);
+    // The menu's "Options..." opens the options dialog.
+    void setOptionsAvailable(bool available);
     bool isPinned() const { return m_pinned; }
     void toggleTracking();
+    // Empties the clipboard; the toolbar buttons that follow its content go.
+    void clearClipboard();
+    // Takes up changed options: language, tooltips and opacity.
+    void applyOptions();
     // Applies the interface language to every text of the window and rebuilds the slot buttons.
     void setLanguage();
     void repaintBtn();
@@ -92,6 +98,8 @@ Q_SIGNALS:
     void languageChosen();
     // The history button or menu item.
     void historyRequested();
+    // The menu item "Options...".
+    void optionsRequested();
 
 protected:
     void moveEvent(QMoveEvent* event) override;
