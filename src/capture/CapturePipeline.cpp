@@ -32,6 +32,8 @@ std::optional<QStringList> readFileList(platform::ClipboardView& view)
     return view.fileList();
 }
 
+} // namespace
+
 PopupContent popupContentOf(platform::ClipboardView& view)
 {
     PopupContent content;
@@ -46,7 +48,13 @@ PopupContent popupContentOf(platform::ClipboardView& view)
     return content;
 }
 
-} // namespace
+PopupContent readPopupContent(platform::Clipboard& clipboard)
+{
+    const auto view = clipboard.open();
+    if (!view || view->isSecret())
+        return {};
+    return popupContentOf(*view);
+}
 
 CapturePipeline::CapturePipeline(platform::Clipboard& clipboard, SlotTable& table,
                                  app::AppState& state, HistorySink& history, CaptureTimings timings,

@@ -48,6 +48,12 @@ struct PopupContent {
     QStringList files;
 };
 
+// What the popup shows of the content of `view`; the caller keeps secret content away from it.
+PopupContent popupContentOf(platform::ClipboardView& view);
+// What the popup shows of the clipboard now: nothing when it cannot be opened or its content is
+// secret.
+PopupContent readPopupContent(platform::Clipboard& clipboard);
+
 struct CaptureTimings {
     // Wait after a change before handling it, when the capture delay option is on.
     std::chrono::milliseconds captureDelay{500};
