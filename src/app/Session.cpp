@@ -80,6 +80,22 @@ bool Session::saveOptions() const
                             optionsLinesFor(m_state.settings.language, m_state.placement));
 }
 
+DataFolderLocator Session::locator() const
+{
+    return {m_state.program.folder, m_platform.userFolders->appDataFolder(),
+            m_platform.userFolders->configFolder()};
+}
+
+QString Session::defaultDataFolder() const
+{
+    return locator().defaultFolder();
+}
+
+bool Session::recordDataFolder(const DataFolderChoice& choice) const
+{
+    return locator().record(choice);
+}
+
 void Session::relocateTo(const DataFolderChoice& chosen, const std::function<void()>& closeHistory)
 {
     DataFolderRelocation relocation(m_state.data.folder, chosen.folder);

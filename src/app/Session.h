@@ -25,6 +25,11 @@ public:
     // Writes the options file with the current language and window places.
     bool saveOptions() const;
 
+    // "<app data>/Quorrin Programs/Veltrane", the data folder of mode 1.
+    QString defaultDataFolder() const;
+    // Records a new data-folder choice in the folder-choice file, for the next start.
+    bool recordDataFolder(const DataFolderChoice& choice) const;
+
     // Moves the state into the folder just chosen (already recorded for the next start), then
     // hands over to a fresh instance: starts the program with "reboot" and ends the event loop.
     // `closeHistory` closes the history database once its pending writes are done; the options
@@ -40,6 +45,7 @@ public:
 
 private:
     void loadOptions(bool firstStart);
+    DataFolderLocator locator() const;
 
     platform::Platform& m_platform;
     AppState m_state;

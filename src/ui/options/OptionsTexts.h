@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui/common/Language.h"
+
+#include <QStringView>
+
+#include <array>
+
+namespace veltrane::ui::options {
+
+// The texts of the options dialog in both languages.
+inline constexpr BilingualText WindowTitle{u"Options - Veltrane v1.8",
+                                           u"Настройки - Veltrane v1.8"};
+inline constexpr BilingualText MainPageCaption{u"Main", u"Основные"};
+inline constexpr BilingualText HotkeysPageCaption{u"Global hotkeys", u"Глобальные горячие клавиши"};
+
+// These keep one text in both languages.
+inline constexpr QStringView LanguageLabel = u"Выбор языка:";
+inline constexpr QStringView MinimumLabel = u"(min)";
+inline constexpr QStringView MaximumLabel = u"(max)";
+inline constexpr std::array<QStringView, 2> LanguageItems{u"English", u"Русский"};
+
+// The captions of check boxes 1 to 8, in the order of `OptionSwitch`.
+inline constexpr std::array<BilingualText, 8> SwitchCaptions{{
+    {u"Show pop-up window when you change the clipboard",
+     u"Показывать всплывающее окно при изменении буфера обмена"},
+    {u"Transparency only when the window is not active",
+     u"Прозрачность только когда окно не активно"},
+    {u"Insert tips", u"Включить подсказки"},
+    {u"Enable automatic update", u"Разрешить автоматическое обновление"},
+    {u"Automatic loading with Windows", u"Автоматическая загрузка вместе с Windows"},
+    {u"Save clipboard history", u"Сохранять историю буферов обмена"},
+    {u"Move the clipboard at the end of the list when it is used",
+     u"Перемещать буфер обмена в конец списка при его использовании"},
+    {u"Use the delay in processing new clipboard",
+     u"Использовать задержку при обработке нового буфера обмена"},
+}};
+
+inline constexpr BilingualText TransparencyLabel{u"Transparency of the main window:",
+                                                 u"Прозрачность главного окна:"};
+inline constexpr BilingualText LimitNote{u"0 = all", u"0 = все"};
+inline constexpr BilingualText FolderLabel{u"Store data in:", u"Хранить данные в:"};
+// The items of the folder list, in the order of the data-folder modes.
+inline constexpr std::array<BilingualText, 3> FolderItems{{
+    {u"In the folder with the program", u"В папке с программой"},
+    {u"In the folder Users", u"В папке пользователя"},
+    {u"In another folder...", u"В другой папке..."},
+}};
+
+// The labels of hotkeys 1 to 6.
+inline constexpr std::array<BilingualText, 6> HotkeyLabels{{
+    {u"Show pop-up", u"Показать всплывающее окно"},
+    {u"Clear clipboard", u"Очистить буфер обмена"},
+    {u"Start/stop tracking clipboard", u"Запустить/остановить слежение за буфером обмена"},
+    {u"Add the current clipboard", u"Добавить текущий буфер обмена"},
+    {u"Show main window", u"Показать главное окно"},
+    {u"Correct layout of the current clipboard", u"Исправить раскладку текущего буфера обмена"},
+}};
+inline constexpr BilingualText RedNote{
+    u"If the hot key is highlighted in red, it is necessary to reconfigure",
+    u"Если горячая клавиша подсвечена красным, необходимо её перенастроить"};
+
+inline constexpr BilingualText OkCaption{u"Ok", u"Ок"};
+inline constexpr BilingualText CancelCaption{u"Cancel", u"Отмена"};
+inline constexpr BilingualText DefaultCaption{u"Default", u"По умолчанию"};
+
+// A hotkey box without a key.
+inline constexpr BilingualText NoHotkey{u"None", u"Нет"};
+
+// The refusals of OK.
+inline constexpr BilingualText BadLimit{
+    u"The number of history entries to keep must be a whole number.",
+    u"Число сохраняемых записей истории должно быть целым числом."};
+inline constexpr BilingualText BadFolderPath{
+    u"The folder to store the data in must be given by its full path.",
+    u"Папку для хранения данных нужно указать полным путём."};
+inline constexpr BilingualText UnusableFolder{u"The data cannot be stored in this folder:",
+                                              u"В этой папке нельзя хранить данные:"};
+
+} // namespace veltrane::ui::options
