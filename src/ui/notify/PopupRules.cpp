@@ -1,0 +1,74 @@
+#include "ui/notify/PopupRules.h"
+
+#include "ui/notify/PopupTexts.h"
+
+#include <algorithm>
+
+namespace veltrane::ui::notify {
+namespace {
+
+QString countLine(const BilingualText& before, qsizetype count, const BilingualText& after,
+                  int language)
+{
+    return before.in(language) + QString::number(count) + after.in(language);
+}
+
+// At most `length` units from the start of `text`, never half a surrogate pair.
+QString head(const QString& text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    QString kept = text.left(length);
+    if (kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
+}
+
+} // namespace
+
+qsizetype shownLength(const QString& text)
+{
+    return text.size() - text.count(u'\r');
+}
+
+PopupLabels popupLabels(const capture::PopupContent& content, int language)
+{
+    PopupLabels labels;
+    if (content.hasText) {
+        labels.hasContent = true;
+        labels.content = head(content.text, ShownTextLength);
+        labels.countLine =
+            countLine(TextLengthBefore, shownLength(content.text), TextLengthAfter, language);
+    }
+    if (content.hasFiles) {
+        labels.hasContent = true;
+        labels.wordWrap = false;
+        // The first path starts a line of its own, also after a text that does not end in one.
+        if (!labels.content.isEmpty() && !labels.content.endsWith(u'\n'))
+            labels.content += u'\n';
+        for (const QString& path :
+             content.files.first(std::min(ShownPathCount, content.files.size())))
+            labels.content += head(path, ShownPathLength) + u'\n';
+        labels.countLine =
+            countLine(FileCountBefore, content.files.size(), FileCountAfter, language);
+    }
+    return labels;
+}
+
+QPoint keepInside(const QPoint& topLeft, const QSize& size, const QRect& workArea)
+{
+    const int right = workArea.x() + workArea.width();
+    const int bottom = workArea.y() + workArea.height();
+    QPoint place = topLeft;
+    if (place.x() < workArea.x())
+        place.setX(workArea.x());
+    if (place.x() + size.width() > right)
+        place.setX(right - size.width());
+    if (place.y() < workArea.y())
+        place.setY(workArea.y());
+    if (place.y() + size.height() > bottom)
+        place.setY(bottom - size.height());
+    return place;
+}
+
+} // namespace veltrane::ui::notify

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "capture/CapturePipeline.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace veltrane::ui::notify {
+
+// How many paths of a file list the popup shows, and how much of each.
+inline constexpr qsizetype ShownPathCount = 4;
+inline constexpr qsizetype ShownPathLength = 260;
+// How much of a text the upper label is given: far more than its four lines can show, and little
+// enough to lay out at once. A label holding megabytes of text takes seconds for every paint.
+inline constexpr qsizetype ShownTextLength = 4096;
+
+// What the popup's two labels show of one clipboard content.
+struct PopupLabels {
+    // Text or a file list was found; without either the popup is not shown.
+    bool hasContent = false;
+    // The upper label: the beginning of the text, then the first paths, one per line.
+    QString content;
+    // A text alone wraps at word boundaries; paths stay one per line.
+    bool wordWrap = true;
+    // The lower label: the text's length, or the number of files when there are files.
+    QString countLine;
+};
+
+// A text's length as the popup gives it: UTF-16 units less the carriage returns, so that a CR LF
+// line break counts as one.
+qsizetype shownLength(const QString& text);
+
+// The labels for `content` in `language`.
+PopupLabels popupLabels(const capture::PopupContent& content, int language);
+
+// Where a window of `size` standing at `topLeft` goes to be inside `workArea`: an edge that sticks
+// out is brought flush with the work area's edge on that side.
+QPoint keepInside(const QPoint& topLeft, const QSize& size, const QRect& workArea);
+
+} // namespace veltrane::ui::notify
