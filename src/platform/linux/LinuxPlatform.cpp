@@ -4,6 +4,7 @@
 #include "platform/linux/QtProgramLauncher.h"
 #include "platform/linux/X11Clipboard.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/XdgAutostartEntry.h"
 #include "platform/linux/XdgUserFolders.h"
 
@@ -26,8 +27,10 @@ std::unique_ptr<Platform> createPlatform()
     platform->memoryTrimmer = std::make_unique<MallocTrimmer>();
     platform->fileProperties = std::make_unique<FreedesktopFileProperties>();
     platform->userFolders = std::move(folders);
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         platform->clipboard = std::make_unique<X11Clipboard>();
+        platform->hotkeys = std::make_unique<X11GlobalHotkeys>();
+    }
     return platform;
 }
 
