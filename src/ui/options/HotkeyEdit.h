@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/GlobalHotkeys.h"
+
+#include <QLineEdit>
+
+namespace veltrane::ui::options {
+
+// A one-line box that shows a hotkey and, while it has the focus, takes the next key combination
+// pressed as its new hotkey. Backspace or Delete without a modifier clears it; Tab and Shift+Tab
+// without another modifier move the focus on as in any box.
+class HotkeyEdit final : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit HotkeyEdit(QWidget* parent = nullptr);
+
+    platform::ShortcutCode code() const { return m_code; }
+    // Shows `code` without reporting a change.
+    void setCode(platform::ShortcutCode code);
+    // The language of the text for a box without a hotkey.
+    void setLanguage(int language);
+
+Q_SIGNALS:
+    // The user pressed a new combination, or cleared the box.
+    void codeEdited(platform::ShortcutCode code);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showCode();
+
+    platform::ShortcutCode m_code = 0;
+    int m_language = 1;
+};
+
+} // namespace veltrane::ui::options

@@ -1,0 +1,493 @@
+#include "ui/options/OptionsDialog.h"
+
+#include "app/Session.h"
+#include "platform/Platform.h"
+#include "ui/common/BorderlessWindow.h"
+#include "ui/common/GlowButton.h"
+#include "ui/options/HotkeyEdit.h"
+#include "ui/options/HotkeyRegistration.h"
+#include "ui/options/OptionsMessages.h"
+#include "ui/options/OptionsTexts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace veltrane::ui::options {
+namespace {
+
+constexpr QColor Background{0xBF, 0xDB, 0xFF};
+constexpr QColor WorkingLabel{0x00, 0x00, 0x00};
+constexpr QColor RefusedLabel{0xF4, 0x00, 0x00};
+
+constexpr QRect PagesGeometry{8, 8, 424, 370};
+constexpr QSize ButtonSize{91, 21};
+constexpr QPoint OkPlace{8, 380};
+constexpr QPoint CancelPlace{105, 380};
+constexpr QPoint DefaultPlace{338, 380};
+
+// Main page.
+constexpr QSize CheckBoxSize{14, 13};
+constexpr int CheckBoxLeft = 16;
+constexpr int CaptionLeft = 36;
+constexpr std::array<int, SwitchCount> SwitchTops{50, 122, 147, 172, 197, 222, 246, 267};
+constexpr QRect LanguageListGeometry{92, 16, 145, 21};
+constexpr QRect TrackBarGeometry{40, 90, 318, 26};
+constexpr QRect LimitGeometry{242, 219, 36, 21};
+constexpr QRect FolderListGeometry{118, 288, 160, 22};
+constexpr QRect PathGeometry{16, 316, 371, 21};
+// Between a label and the control beside it.
+constexpr int LabelGap = 6;
+
+// Hotkeys page.
+constexpr QSize HotkeyBoxSize{121, 19};
+constexpr int HotkeyLeft = 16;
+constexpr int HotkeyFirstTop = 16;
+constexpr int HotkeyStep = 25;
+constexpr int HotkeyLabelLeft = 143;
+constexpr int HotkeyLabelWidth = 270;
+constexpr int OneLineHeight = 13;
+constexpr int TwoLinesHeight = 27;
+// A label of one line sits a little below its box's top, one of two lines a little above it.
+constexpr int OneLineOffset = 2;
+constexpr int TwoLinesOffset = -4;
+constexpr int RedNoteWidth = 400;
+constexpr QPoint RedNotePlace{10, 324};
+// Room for a glow button's caption beyond the text itself: its margins and border.
+constexpr int CaptionPadding = 14;
+
+std::size_t at(int number)
+{
+    return static_cast<std::size_t>(number - 1);
+}
+
+std::size_t at(OptionSwitch which)
+{
+    return static_cast<std::size_t>(which);
+}
+
+int hotkeyTop(int number)
+{
+    return HotkeyFirstTop + (number - 1) * HotkeyStep;
+}
+
+// A button at least as wide as its caption; a wider one grows away from `anchor`'s edge.
+void fitCaption(GlowButton* button, const QString& caption, const QRect& designed, Qt::Edge anchor)
+{
+    button->setCaption(caption);
+    const int needed =
+        QFontMetrics(GlowButton::captionFont()).horizontalAdvance(caption) + CaptionPadding;
+    QRect place = designed;
+    if (anchor == Qt::RightEdge)
+        place.setLeft(std::min(designed.left(), designed.right() + 1 - needed));
+    else
+        place.setWidth(std::max(designed.width(), needed));
+    button->setGeometry(place);
+}
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(OptionsServices services)
+    : QWidget(nullptr, BorderlessWindow::flagsFor(WindowKind::OwnTaskBarEntry)),
+      m_services(services),
+      m_frame(new BorderlessWindow(this, WindowKind::OwnTaskBarEntry, services.drag,
+                                   *services.platform.desktop)),
+      m_commit(services.session, *services.platform.autostart, services.history)
+{
+    setFixedSize(Size);
+    setFont(GlowButton::noteFont());
+    m_frame->setBackground(Background);
+    m_frame->addDraggableArea(this);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setGeometry(PagesGeometry);
+    m_tabs->setTabsClosable(true);
+    auto* mainPage = new QWidget();
+    auto* hotkeysPage = new QWidget();
+    m_tabs->addTab(mainPage, QString());
+    m_tabs->addTab(hotkeysPage, QString());
+    m_frame->addDraggableArea(mainPage);
+    m_frame->addDraggableArea(hotkeysPage);
+    connect(m_tabs, &QTabWidget::tabCloseRequested, this, &OptionsDialog::closeDialog);
+    buildMainPage(mainPage);
+    buildHotkeysPage(hotkeysPage);
+    buildButtons();
+
+    QRect placed(QPoint(0, 0), Size);
+    placed.moveCenter(m_services.platform.desktop->screenGeometry().center());
+    move(placed.topLeft());
+
+    showPage(OptionsPage::Main);
+    m_form = loadOptionsToForm(m_services.session.state());
+    render();
+    setLanguage();
+    registerHotKeys();
+}
+
+OptionsDialog::~OptionsDialog() = default;
+
+QLabel* OptionsDialog::addLabel(QWidget* parent, const QPoint& place)
+{
+    auto* label = new QLabel(parent);
+    label->move(place);
+    m_frame->addDraggableArea(label);
+    return label;
+}
+
+void OptionsDialog::buildMainPage(QWidget* page)
+{
+    m_languageLabel = addLabel(page, {16, 20});
+    m_languageList = new QComboBox(page);
+    m_languageList->setGeometry(LanguageListGeometry);
+    for (const QStringView item : LanguageItems)
+        m_languageList->addItem(item.toString());
+    connect(m_languageList, &QComboBox::activated, this,
+            [this](int index) { m_form.language = index; });
+
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
+        const auto which = static_cast<OptionSwitch>(i);
+        auto* box = new QCheckBox(page);
+        box->setGeometry(QRect(QPoint(CheckBoxLeft, SwitchTops.at(i)), CheckBoxSize));
+        connect(box, &QCheckBox::toggled, this, [this, which](bool on) { m_form.set(which, on); });
+        m_checkBoxes.at(i) = box;
+        auto* caption = new QLabel(page);
+        caption->move(CaptionLeft, SwitchTops.at(i));
+        // The caption toggles its box, unless the press dragged the window away.
+        m_frame->addClickableArea(caption, [box] { box->toggle(); });
+        m_captions.at(i) = caption;
+    }
+
+    m_trackLabel = addLabel(page, {16, 74});
+    QLabel* minimum = addLabel(page, {16, 97});
+    minimum->setText(MinimumLabel.toString());
+    minimum->adjustSize();
+    addLabel(page, {360, 97})->setText(MaximumLabel.toString());
+    m_trackBar = new QSlider(Qt::Horizontal, page);
+    // A font wider than the design's starts the bar after "(min)" rather than over it.
+    QRect bar = TrackBarGeometry;
+    bar.setLeft(std::max(bar.left(), minimum->geometry().right() + 1 + LabelGap));
+    m_trackBar->setGeometry(bar);
+    m_trackBar->setRange(0, TrackMaximum);
+    m_trackBar->installEventFilter(this);
+    connect(m_trackBar, &QSlider::valueChanged, this, [this](int position) {
+        m_form.trackPosition = position;
+        previewOpacity(position);
+    });
+
+    m_limit = new QLineEdit(page);
+    m_limit->setGeometry(LimitGeometry);
+    connect(m_limit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_form.limitText = text; });
+    m_limitNote = addLabel(page, {LimitGeometry.right() + 1 + LabelGap, 222});
+
+    m_folderLabel = addLabel(page, {16, 292});
+    m_folderList = new QComboBox(page);
+    m_folderList->setGeometry(FolderListGeometry);
+    for (std::size_t i = 0; i < FolderItems.size(); ++i)
+        m_folderList->addItem(QString());
+    connect(m_folderList, &QComboBox::activated, this, &OptionsDialog::chooseFolderItem);
+    m_path = new QLineEdit(page);
+    m_path->setGeometry(PathGeometry);
+    connect(m_path, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_form.pathText = text; });
+}
+
+void OptionsDialog::buildHotkeysPage(QWidget* page)
+{
+    for (int number = 1; number <= app::HotkeyCount; ++number) {
+        const int top = hotkeyTop(number);
+        auto* box = new HotkeyEdit(page);
+        box->setGeometry(QRect(QPoint(HotkeyLeft, top), HotkeyBoxSize));
+        connect(box, &HotkeyEdit::codeEdited, this, [this, number](platform::ShortcutCode code) {
+            m_form.hotkeys.at(at(number)) = code;
+        });
+        m_hotkeyBoxes.at(at(number)) = box;
+        QLabel* label = addLabel(page, {HotkeyLabelLeft, top + OneLineOffset});
+        label->setWordWrap(true);
+        m_hotkeyLabels.at(at(number)) = label;
+    }
+    m_redNote = addLabel(page, RedNotePlace);
+    m_redNote->setWordWrap(true);
+    setTextColour(m_redNote, RefusedLabel);
+}
+
+void OptionsDialog::buildButtons()
+{
+    const auto makeButton = [this](const QPoint& place, void (OptionsDialog::*action)()) {
+        auto* button = new GlowButton(this);
+        button->setGeometry(QRect(place, ButtonSize));
+        connect(button, &GlowButton::clicked, this, action);
+        return button;
+    };
+    m_ok = makeButton(OkPlace, &OptionsDialog::accept);
+    m_cancel = makeButton(CancelPlace, &OptionsDialog::cancel);
+    m_default = makeButton(DefaultPlace, &OptionsDialog::resetShownPage);
+}
+
+QCheckBox& OptionsDialog::checkBox(OptionSwitch which) const
+{
+    return *m_checkBoxes.at(at(which));
+}
+
+QLabel& OptionsDialog::checkBoxCaption(OptionSwitch which) const
+{
+    return *m_captions.at(at(which));
+}
+
+HotkeyEdit& OptionsDialog::hotkeyBox(int number) const
+{
+    return *m_hotkeyBoxes.at(at(number));
+}
+
+QLabel& OptionsDialog::hotkeyLabel(int number) const
+{
+    return *m_hotkeyLabels.at(at(number));
+}
+
+OptionsPage OptionsDialog::currentPage() const
+{
+    return static_cast<OptionsPage>(m_tabs->currentIndex());
+}
+
+void OptionsDialog::showPage(OptionsPage page)
+{
+    m_tabs->setCurrentIndex(static_cast<int>(page));
+}
+
+int OptionsDialog::language() const
+{
+    return m_services.session.state().settings.language;
+}
+
+FolderPlaces OptionsDialog::folderPlaces() const
+{
+    return {m_services.session.state().program.folder, m_services.session.defaultDataFolder()};
+}
+
+HotkeyCodes OptionsDialog::boxCodes() const
+{
+    HotkeyCodes codes{};
+    for (int number = 1; number <= app::HotkeyCount; ++number)
+        codes.at(at(number)) = hotkeyBox(number).code();
+    return codes;
+}
+
+void OptionsDialog::render()
+{
+    const QSignalBlocker quietTrack(m_trackBar);
+    m_languageList->setCurrentIndex(m_form.language);
+    for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
+        const QSignalBlocker quiet(m_checkBoxes.at(i));
+        m_checkBoxes.at(i)->setChecked(m_form.switches.at(i));
+    }
+    m_trackBar->setValue(m_form.trackPosition);
+    m_limit->setText(m_form.limitText);
+    renderFolder();
+    for (int number = 1; number <= app::HotkeyCount; ++number)
+        hotkeyBox(number).setCode(m_form.hotkeys.at(at(number)));
+}
+
+void OptionsDialog::renderFolder()
+{
+    m_folderList->setCurrentIndex(m_form.folderMode);
+    m_path->setText(m_form.pathText);
+    m_path->setReadOnly(!m_form.pathEditable);
+}
+
+void OptionsDialog::setLanguage()
+{
+    const int lang = language();
+    setWindowTitle(WindowTitle.in(lang));
+    m_tabs->setTabText(static_cast<int>(OptionsPage::Main), MainPageCaption.in(lang));
+    m_tabs->setTabText(static_cast<int>(OptionsPage::Hotkeys), HotkeysPageCaption.in(lang));
+    m_languageLabel->setText(LanguageLabel.toString());
+    m_languageLabel->adjustSize();
+    for (std::size_t i = 0; i < m_captions.size(); ++i) {
+        m_captions.at(i)->setText(SwitchCaptions.at(i).in(lang));
+        m_captions.at(i)->adjustSize();
+    }
+    m_trackLabel->setText(TransparencyLabel.in(lang));
+    m_trackLabel->adjustSize();
+    m_limitNote->setText(LimitNote.in(lang));
+    m_limitNote->adjustSize();
+    m_folderLabel->setText(FolderLabel.in(lang));
+    m_folderLabel->adjustSize();
+    for (std::size_t i = 0; i < FolderItems.size(); ++i)
+        m_folderList->setItemText(static_cast<int>(i), FolderItems.at(i).in(lang));
+    placeBesideCaptions();
+    for (int number = 1; number <= app::HotkeyCount; ++number) {
+        hotkeyBox(number).setLanguage(lang);
+        hotkeyLabel(number).setText(HotkeyLabels.at(at(number)).in(lang));
+    }
+    placeHotkeyLabels();
+    // The note ends where its one line would end, and grows upwards when it wraps.
+    m_redNote->setText(RedNote.in(lang));
+    const int noteHeight = m_redNote->heightForWidth(RedNoteWidth);
+    m_redNote->setGeometry(RedNotePlace.x(), RedNotePlace.y() + OneLineHeight - noteHeight,
+                           RedNoteWidth, noteHeight);
+    fitCaption(m_ok, OkCaption.in(lang), QRect(OkPlace, ButtonSize), Qt::LeftEdge);
+    fitCaption(m_cancel, CancelCaption.in(lang), QRect(CancelPlace, ButtonSize), Qt::LeftEdge);
+    fitCaption(m_default, DefaultCaption.in(lang), QRect(DefaultPlace, ButtonSize), Qt::RightEdge);
+}
+
+// The language list, the limit box and the folder list move right where a caption before them is
+// longer in the font shown than the design allows for.
+void OptionsDialog::placeBesideCaptions()
+{
+    QRect languages = LanguageListGeometry;
+    languages.moveLeft(
+        std::max(languages.left(), m_languageLabel->geometry().right() + 1 + LabelGap));
+    m_languageList->setGeometry(languages);
+    QRect limit = LimitGeometry;
+    limit.moveLeft(
+        std::max(limit.left(),
+                 checkBoxCaption(OptionSwitch::SaveHistory).geometry().right() + 1 + LabelGap));
+    m_limit->setGeometry(limit);
+    m_limitNote->move(limit.right() + 1 + LabelGap, m_limitNote->y());
+    QRect list = FolderListGeometry;
+    list.setLeft(std::max(list.left(), m_folderLabel->geometry().right() + 1 + LabelGap));
+    m_folderList->setGeometry(list);
+}
+
+// A label whose text needs two lines in the font shown (the third one in Russian) is placed
+// higher, so that both lines stand beside its box.
+void OptionsDialog::placeHotkeyLabels()
+{
+    for (int number = 1; number <= app::HotkeyCount; ++number) {
+        QLabel& label = hotkeyLabel(number);
+        const bool twoLines =
+            label.fontMetrics().horizontalAdvance(label.text()) > HotkeyLabelWidth;
+        const int top = hotkeyTop(number) + (twoLines ? TwoLinesOffset : OneLineOffset);
+        label.setGeometry(HotkeyLabelLeft, top, HotkeyLabelWidth,
+                          twoLines ? TwoLinesHeight : OneLineHeight);
+    }
+}
+
+void OptionsDialog::registerHotKeys()
+{
+    const std::array<bool, app::HotkeyCount> working =
+        registerHotkeys(m_services.hotkeys, boxCodes());
+    for (int number = 1; number <= app::HotkeyCount; ++number)
+        setTextColour(&hotkeyLabel(number), working.at(at(number)) ? WorkingLabel : RefusedLabel);
+}
+
+void OptionsDialog::unRegisterHotKeys()
+{
+    unregisterHotkeys(m_services.hotkeys);
+}
+
+void OptionsDialog::open()
+{
+    m_form = loadOptionsToForm(m_services.session.state());
+    render();
+    setWindowOpacity(1.0);
+    setLanguage();
+    show();
+    raise();
+    activateWindow();
+}
+
+void OptionsDialog::accept()
+{
+    const CommitOutcome outcome = m_commit.apply(m_form);
+    Q_EMIT languageApplied();
+    Q_EMIT settingsApplied();
+    switch (outcome.stop) {
+    case CommitStop::Done:
+        break;
+    case CommitStop::BadLimit:
+        m_services.messages.showError(this, BadLimit.in(language()));
+        return;
+    case CommitStop::BadFolderPath:
+        m_services.messages.showError(this, BadFolderPath.in(language()));
+        return;
+    case CommitStop::UnusableFolder:
+        m_services.messages.showError(this, UnusableFolder.in(language()) + u'\n' + outcome.folder);
+        return;
+    }
+    closeDialog();
+    if (outcome.moveTo) {
+        m_commit.relocate(*outcome.moveTo);
+        return;
+    }
+    setLanguage();
+}
+
+void OptionsDialog::cancel()
+{
+    closeDialog();
+}
+
+void OptionsDialog::resetShownPage()
+{
+    const OptionsPage page = currentPage();
+    resetPage(m_form, page, folderPlaces());
+    if (page == OptionsPage::Main)
+        setWindowOpacity(1.0);
+    render();
+}
+
+void OptionsDialog::chooseFolderItem(int mode)
+{
+    selectFolderItem(m_form, mode, folderPlaces(), m_services.folderPicker);
+    renderFolder();
+}
+
+void OptionsDialog::previewOpacity(int trackPosition)
+{
+    setWindowOpacity(alphaValueFor(trackPosition) / 255.0);
+}
+
+void OptionsDialog::closeDialog()
+{
+    hide();
+    showPage(OptionsPage::Main);
+    unRegisterHotKeys();
+    const HotkeyCodes saved = savedHotkeys(optionFileOf(m_services.session.state().settings));
+    m_form.hotkeys = saved;
+    for (int number = 1; number <= app::HotkeyCount; ++number)
+        hotkeyBox(number).setCode(saved.at(at(number)));
+    registerHotKeys();
+}
+
+void OptionsDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    closeDialog();
+}
+
+void OptionsDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    // The boxes take every combination only while no hotkey holds it.
+    if (isActiveWindow())
+        unRegisterHotKeys();
+    else
+        registerHotKeys();
+}
+
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Letting go of the track bar ends the preview of the opacity.
+    if (watched == m_trackBar && event->type() == QEvent::MouseButtonRelease)
+        setWindowOpacity(1.0);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace veltrane::ui::options

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "ui/options/OptionsCommit.h"
+#include "ui/options/OptionsForm.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTabWidget;
+
+namespace veltrane::app {
+class Session;
+}
+namespace veltrane::history {
+class HistoryWorker;
+}
+namespace veltrane::platform {
+class FolderPicker;
+class GlobalHotkeys;
+struct Platform;
+} // namespace veltrane::platform
+
+namespace veltrane::ui {
+
+class BorderlessWindow;
+class DragState;
+class GlowButton;
+
+namespace options {
+
+class HotkeyEdit;
+class OptionsMessages;
+
+// What the options dialog works with.
+struct OptionsServices {
+    app::Session& session;
+    // The log-on entry and the desktop.
+    platform::Platform& platform;
+    // The six global hotkeys live here, registered by the dialog for the life of the program.
+    platform::GlobalHotkeys& hotkeys;
+    // Null where no history runs.
+    history::HistoryWorker* history;
+    platform::FolderPicker& folderPicker;
+    DragState& drag;
+    OptionsMessages& messages;
+};
+
+// The options dialog: the settings on two pages, "Main" and "Global hotkeys", applied by OK. It
+// exists for the life of the program, hidden or shown, and keeps the six global hotkeys
+// registered with the saved keys; while it is the active window they are let go, so that the
+// hotkey boxes receive every combination, and while it is open behind another window they follow
+// the boxes' unsaved keys.
+class OptionsDialog final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize Size{440, 409};
+
+    // Fills the controls from the settings and registers the hotkeys.
+    explicit OptionsDialog(OptionsServices services);
+    ~OptionsDialog() override;
+
+    // The tray menu's "Options...": filled again from the settings, in the current language, and
+    // brought up.
+    void open();
+    // OK: applies the form in order; bad input stops it with a message and the dialog stays open.
+    // Moving to another data folder restarts the program there.
+    void accept();
+    // Cancel: closes without applying.
+    void cancel();
+    // Default: the page shown goes back to the values when absent; nothing is applied.
+    void resetShownPage();
+    // Captions in the current language.
+    void setLanguage();
+
+    // Registers the hotkeys with the boxes' keys and colours each label by the outcome.
+    void registerHotKeys();
+    void unRegisterHotKeys();
+
+    const OptionsForm& form() const { return m_form; }
+    OptionsPage currentPage() const;
+    void showPage(OptionsPage page);
+
+    QTabWidget& pages() const { return *m_tabs; }
+    QCheckBox& checkBox(OptionSwitch which) const;
+    QLabel& checkBoxCaption(OptionSwitch which) const;
+    QComboBox& languageList() const { return *m_languageList; }
+    QSlider& trackBar() const { return *m_trackBar; }
+    QLineEdit& limitBox() const { return *m_limit; }
+    QComboBox& folderList() const { return *m_folderList; }
+    QLineEdit& pathBox() const { return *m_path; }
+    // Hotkey boxes and labels 1 to 6.
+    HotkeyEdit& hotkeyBox(int number) const;
+    QLabel& hotkeyLabel(int number) const;
+    QLabel& redNote() const { return *m_redNote; }
+    GlowButton& okButton() const { return *m_ok; }
+    GlowButton& cancelButton() const { return *m_cancel; }
+    GlowButton& defaultButton() const { return *m_default; }
+
+Q_SIGNALS:
+    // OK set the interface language: the other windows apply it.
+    void languageApplied();
+    // OK set the display switches, the opacity, the hints and the log-on entry.
+    void settingsApplied();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMainPage(QWidget* page);
+    void buildHotkeysPage(QWidget* page);
+    void buildButtons();
+    QLabel* addLabel(QWidget* parent, const QPoint& place);
+    // Shows the form in the controls.
+    void render();
+    void renderFolder();
+    void placeBesideCaptions();
+    void placeHotkeyLabels();
+    void chooseFolderItem(int mode);
+    void previewOpacity(int trackPosition);
+    // Hides and runs what every closing does: page 1, the hotkeys from the option file.
+    void closeDialog();
+    FolderPlaces folderPlaces() const;
+    HotkeyCodes boxCodes() const;
+    int language() const;
+
+    OptionsServices m_services;
+    BorderlessWindow* m_frame;
+    OptionsCommit m_commit;
+    OptionsForm m_form;
+
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_languageLabel = nullptr;
+    QComboBox* m_languageList = nullptr;
+    std::array<QCheckBox*, SwitchCount> m_checkBoxes{};
+    std::array<QLabel*, SwitchCount> m_captions{};
+    QLabel* m_trackLabel = nullptr;
+    QSlider* m_trackBar = nullptr;
+    QLineEdit* m_limit = nullptr;
+    QLabel* m_limitNote = nullptr;
+    QLabel* m_folderLabel = nullptr;
+    QComboBox* m_folderList = nullptr;
+    QLineEdit* m_path = nullptr;
+    std::array<HotkeyEdit*, app::HotkeyCount> m_hotkeyBoxes{};
+    std::array<QLabel*, app::HotkeyCount> m_hotkeyLabels{};
+    QLabel* m_redNote = nullptr;
+    GlowButton* m_ok = nullptr;
+    GlowButton* m_cancel = nullptr;
+    GlowButton* m_default = nullptr;
+};
+
+} // namespace options
+} // namespace veltrane::ui

@@ -1,0 +1,502 @@
+#include "ui/options/OptionsDialog.h"
+
+#include "../common/MouseEvents.h"
+#include "../common/SessionWorld.h"
+#include "app/IniFile.h"
+#include "app/OptionsFile.h"
+#include "ui/common/GlowButton.h"
+#include "ui/options/HotkeyEdit.h"
+#include "ui/options/OptionsMessages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane;
+using app::Option;
+using ui::GlowButton;
+using ui::options::OptionsDialog;
+using ui::options::OptionsPage;
+using ui::options::OptionSwitch;
+
+namespace {
+
+constexpr QColor Red{0xF4, 0x00, 0x00};
+constexpr QColor Black{0x00, 0x00, 0x00};
+const QMap<int, platform::ShortcutCode> DefaultHotkeys{{1, 24662}, {2, 24664}, {3, 24658},
+                                                       {4, 24641}, {5, 24659}, {6, 49219}};
+
+// Records the messages instead of showing them.
+class RecordedMessages final : public ui::options::OptionsMessages {
+public:
+    void showError(QWidget*, const QString& message) override { errors.append(message); }
+    QStringList errors;
+};
+
+QColor textColour(const QLabel& label)
+{
+    return label.palette().color(QPalette::WindowText);
+}
+
+bool activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+class OptionsDialogTest : public ::testing::Test, protected test::SessionWorld {
+protected:
+    QString dataFolder() const { return session.state().data.folder; }
+    QString optionFile() const { return dataFolder() + u"/option"_s; }
+
+    app::IniDocument ini(const QString& path) const
+    {
+        return app::readIniFile(path).value_or(app::IniDocument());
+    }
+
+    // The user clicks the caption of a check box without moving the window.
+    void clickCaption(OptionSwitch which)
+    {
+        QLabel& caption = dialog.checkBoxCaption(which);
+        const QPointF global = caption.mapToGlobal(QPointF(2, 2));
+        test::press(&caption, {2, 2}, global);
+        test::release(&caption, {2, 2}, global);
+    }
+
+    // The user replaces the text of a box by typing.
+    static void type(QLineEdit& box, const QString& text)
+    {
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, text);
+    }
+
+    // The user picks item `index` of a list.
+    static void choose(QComboBox& list, int index)
+    {
+        list.setCurrentIndex(index);
+        Q_EMIT list.activated(index);
+    }
+
+    void press(int number, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyClick(&dialog.hotkeyBox(number), key, modifiers);
+    }
+
+    platform::fake::FakeFolderPicker picker;
+    RecordedMessages messages;
+    OptionsDialog dialog{{session, fake.platform, fake.hotkeys, nullptr, picker, drag, messages}};
+};
+
+TEST_F(OptionsDialogTest, CreationRegistersTheSavedHotkeysAndMarksARefusedOneRed)
+{
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+    for (int number = 1; number <= 6; ++number)
+        EXPECT_EQ(textColour(dialog.hotkeyLabel(number)), Black) << number;
+
+    // Another program holds Shift+Ctrl+V: its label turns red and the other five still work.
+    fake.hotkeys.unregisterHotkey(1);
+    fake.hotkeys.setTaken(24662);
+    OptionsDialog second{{session, fake.platform, fake.hotkeys, nullptr, picker, drag, messages}};
+    EXPECT_EQ(textColour(second.hotkeyLabel(1)), Red);
+    for (int number = 2; number <= 6; ++number)
+        EXPECT_EQ(textColour(second.hotkeyLabel(number)), Black) << number;
+    QMap<int, platform::ShortcutCode> others = DefaultHotkeys;
+    others.remove(1);
+    EXPECT_EQ(fake.hotkeys.registered(), others);
+    EXPECT_EQ(textColour(second.redNote()), Red);
+}
+
+TEST_F(OptionsDialogTest, TheWindowIsABorderlessDialogWithItsOwnTaskBarButton)
+{
+    EXPECT_EQ(dialog.size(), QSize(440, 409));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(dialog.pages().tabsClosable());
+    EXPECT_EQ(dialog.pages().geometry(), QRect(8, 8, 424, 370));
+    EXPECT_EQ(dialog.okButton().geometry(), QRect(8, 380, 91, 21));
+    EXPECT_EQ(dialog.cancelButton().geometry(), QRect(105, 380, 91, 21));
+    EXPECT_EQ(dialog.defaultButton().geometry(), QRect(338, 380, 91, 21));
+    EXPECT_EQ(dialog.trackBar().minimum(), 0);
+    EXPECT_EQ(dialog.trackBar().maximum(), 254);
+    EXPECT_EQ(dialog.hotkeyBox(4).geometry(), QRect(16, 91, 121, 19));
+    EXPECT_EQ(dialog.hotkeyLabel(4).x(), 143);
+}
+
+TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
+{
+    struct Caption {
+        std::function<QString()> shown;
+        QString english;
+        QString russian;
+    };
+    const auto tab = [this](int i) { return [this, i] { return dialog.pages().tabText(i); }; };
+    const auto caption = [this](OptionSwitch which) {
+        return [this, which] { return dialog.checkBoxCaption(which).text(); };
+    };
+    const auto hotkey = [this](int n) {
+        return [this, n] { return dialog.hotkeyLabel(n).text(); };
+    };
+    const auto folderItem = [this](int i) {
+        return [this, i] { return dialog.folderList().itemText(i); };
+    };
+    const Caption captions[] = {
+        {[this] { return dialog.windowTitle(); }, u"Options - Veltrane v1.8"_s,
+         u"Настройки - Veltrane v1.8"_s},
+        {tab(0), u"Main"_s, u"Основные"_s},
+        {tab(1), u"Global hotkeys"_s, u"Глобальные горячие клавиши"_s},
+        {caption(OptionSwitch::PopupOnChange),
+         u"Show pop-up window when you change the clipboard"_s,
+         u"Показывать всплывающее окно при изменении буфера обмена"_s},
+        {caption(OptionSwitch::AlphaOnlyWhenInactive),
+         u"Transparency only when the window is not active"_s,
+         u"Прозрачность только когда окно не активно"_s},
+        {caption(OptionSwitch::ShowHints), u"Insert tips"_s, u"Включить подсказки"_s},
+        {caption(OptionSwitch::AutoUpdate), u"Enable automatic update"_s,
+         u"Разрешить автоматическое обновление"_s},
+        {caption(OptionSwitch::Autostart), u"Automatic loading with Windows"_s,
+         u"Автоматическая загрузка вместе с Windows"_s},
+        {caption(OptionSwitch::SaveHistory), u"Save clipboard history"_s,
+         u"Сохранять историю буферов обмена"_s},
+        {caption(OptionSwitch::MoveToEndWhenUsed),
+         u"Move the clipboard at the end of the list when it is used"_s,
+         u"Перемещать буфер обмена в конец списка при его использовании"_s},
+        {caption(OptionSwitch::CaptureDelay), u"Use the delay in processing new clipboard"_s,
+         u"Использовать задержку при обработке нового буфера обмена"_s},
+        {folderItem(0), u"In the folder with the program"_s, u"В папке с программой"_s},
+        {folderItem(1), u"In the folder Users"_s, u"В папке пользователя"_s},
+        {folderItem(2), u"In another folder..."_s, u"В другой папке..."_s},
+        {[this] { return dialog.languageList().itemText(1); }, u"Русский"_s, u"Русский"_s},
+        {hotkey(1), u"Show pop-up"_s, u"Показать всплывающее окно"_s},
+        {hotkey(2), u"Clear clipboard"_s, u"Очистить буфер обмена"_s},
+        {hotkey(3), u"Start/stop tracking clipboard"_s,
+         u"Запустить/остановить слежение за буфером обмена"_s},
+        {hotkey(4), u"Add the current clipboard"_s, u"Добавить текущий буфер обмена"_s},
+        {hotkey(5), u"Show main window"_s, u"Показать главное окно"_s},
+        {hotkey(6), u"Correct layout of the current clipboard"_s,
+         u"Исправить раскладку текущего буфера обмена"_s},
+        {[this] { return dialog.redNote().text(); },
+         u"If the hot key is highlighted in red, it is necessary to reconfigure"_s,
+         u"Если горячая клавиша подсвечена красным, необходимо её перенастроить"_s},
+        {[this] { return dialog.okButton().caption(); }, u"Ok"_s, u"Ок"_s},
+        {[this] { return dialog.cancelButton().caption(); }, u"Cancel"_s, u"Отмена"_s},
+        {[this] { return dialog.defaultButton().caption(); }, u"Default"_s, u"По умолчанию"_s},
+    };
+    const auto labelTexts = [this] {
+        QStringList texts;
+        for (const QLabel* label : dialog.pages().widget(0)->findChildren<QLabel*>())
+            texts.append(label->text());
+        return texts;
+    };
+
+    for (const int language : {0, 1}) {
+        session.state().settings.language = language;
+        dialog.open();
+        for (const Caption& c : captions)
+            EXPECT_EQ(c.shown(), language == 0 ? c.english : c.russian);
+        const QStringList labels = labelTexts();
+        for (const QString& fixed : {u"Выбор языка:"_s, u"(min)"_s, u"(max)"_s})
+            EXPECT_TRUE(labels.contains(fixed)) << fixed.toStdString();
+        const QStringList translated = language == 0
+                                           ? QStringList{u"Transparency of the main window:"_s,
+                                                         u"0 = all"_s, u"Store data in:"_s}
+                                           : QStringList{u"Прозрачность главного окна:"_s,
+                                                         u"0 = все"_s, u"Хранить данные в:"_s};
+        for (const QString& text : translated)
+            EXPECT_TRUE(labels.contains(text)) << text.toStdString();
+        // A caption wider than its button in the font shown widens the button, and Default
+        // keeps its right edge.
+        const GlowButton& reset = dialog.defaultButton();
+        EXPECT_EQ(reset.geometry().right(), 428);
+        EXPECT_GT(reset.width(),
+                  QFontMetrics(GlowButton::captionFont()).horizontalAdvance(reset.caption()));
+        EXPECT_EQ(dialog.redNote().geometry().bottom(), 336);
+        dialog.cancel();
+    }
+    // The third hotkey's label takes two lines in Russian.
+    EXPECT_EQ(dialog.hotkeyLabel(3).geometry(), QRect(143, 62, 270, 27));
+    session.state().settings.language = 0;
+    dialog.open();
+    EXPECT_EQ(dialog.hotkeyLabel(3).geometry(), QRect(143, 68, 270, 13));
+}
+
+TEST_F(OptionsDialogTest, OpenShowsTheSettingsOfTheMoment)
+{
+    app::Settings& settings = session.state().settings;
+    settings.setValue(Option::PopupOnChange, 1);
+    settings.setValue(Option::ShowHints, 0);
+    settings.setValue(Option::AlphaValue, 100);
+    settings.setValue(Option::HistoryLimit, 42);
+    settings.autostart = false;
+
+    dialog.open();
+
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.languageList().currentIndex(), 0);
+    EXPECT_TRUE(dialog.checkBox(OptionSwitch::PopupOnChange).isChecked());
+    EXPECT_FALSE(dialog.checkBox(OptionSwitch::ShowHints).isChecked());
+    EXPECT_FALSE(dialog.checkBox(OptionSwitch::Autostart).isChecked());
+    EXPECT_TRUE(dialog.checkBox(OptionSwitch::CaptureDelay).isChecked());
+    EXPECT_EQ(dialog.trackBar().value(), 155);
+    EXPECT_EQ(dialog.limitBox().text(), u"42"_s);
+    EXPECT_EQ(dialog.folderList().currentIndex(), app::UserFolder);
+    EXPECT_EQ(dialog.pathBox().text(), dataFolder());
+    EXPECT_TRUE(dialog.pathBox().isReadOnly());
+    EXPECT_EQ(dialog.hotkeyBox(6).text(), u"Ctrl+Alt+C"_s);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+}
+
+TEST_F(OptionsDialogTest, ACaptionTogglesItsBoxUnlessTheWindowWasDragged)
+{
+    dialog.open();
+    clickCaption(OptionSwitch::SaveHistory);
+    EXPECT_FALSE(dialog.checkBox(OptionSwitch::SaveHistory).isChecked());
+    EXPECT_FALSE(dialog.form().isOn(OptionSwitch::SaveHistory));
+    clickCaption(OptionSwitch::SaveHistory);
+    EXPECT_TRUE(dialog.form().isOn(OptionSwitch::SaveHistory));
+
+    QLabel& caption = dialog.checkBoxCaption(OptionSwitch::AutoUpdate);
+    const QPoint before = dialog.pos();
+    const QPointF global = caption.mapToGlobal(QPointF(2, 2));
+    test::press(&caption, {2, 2}, global);
+    test::move(&caption, {2, 2}, global + QPointF(60, 40));
+    test::release(&caption, {2, 2}, global + QPointF(60, 40));
+    EXPECT_NE(dialog.pos(), before);
+    EXPECT_TRUE(dialog.checkBox(OptionSwitch::AutoUpdate).isChecked());
+}
+
+TEST_F(OptionsDialogTest, TheTrackBarPreviewsTheOpacityUntilItIsLetGo)
+{
+    dialog.open();
+    dialog.trackBar().setValue(155);
+    EXPECT_NEAR(dialog.windowOpacity(), 100.0 / 255.0, 0.01);
+    QTest::mouseRelease(&dialog.trackBar(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+
+    dialog.accept();
+    EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 100);
+}
+
+TEST_F(OptionsDialogTest, DefaultResetsOnlyThePageShownAndCancelKeepsTheSavedValues)
+{
+    // Saved: hotkey 2 is Ctrl+F2, the limit 300, no pop-up.
+    dialog.open();
+    press(2, Qt::Key_F2, Qt::ControlModifier);
+    type(dialog.limitBox(), u"300"_s);
+    dialog.accept();
+    const QByteArray saved = [this] {
+        QFile file(optionFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(saved.isEmpty());
+
+    dialog.open();
+    clickCaption(OptionSwitch::PopupOnChange);
+    dialog.showPage(OptionsPage::Hotkeys);
+    dialog.resetShownPage();
+    EXPECT_EQ(dialog.hotkeyBox(2).code(), 24664);
+    // The main page keeps its edit.
+    EXPECT_TRUE(dialog.checkBox(OptionSwitch::PopupOnChange).isChecked());
+    EXPECT_EQ(dialog.limitBox().text(), u"300"_s);
+
+    dialog.showPage(OptionsPage::Main);
+    dialog.trackBar().setValue(200);
+    dialog.resetShownPage();
+    EXPECT_FALSE(dialog.checkBox(OptionSwitch::PopupOnChange).isChecked());
+    EXPECT_EQ(dialog.limitBox().text(), u"1000"_s);
+    EXPECT_EQ(dialog.trackBar().value(), 55);
+    EXPECT_EQ(dialog.languageList().currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+
+    dialog.showPage(OptionsPage::Hotkeys);
+    dialog.cancel();
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.currentPage(), OptionsPage::Main);
+    EXPECT_EQ(dialog.hotkeyBox(2).code(), 0x4071);
+    EXPECT_EQ(fake.hotkeys.registered().value(2), 0x4071);
+    EXPECT_EQ(session.state().settings.value(Option::HistoryLimit), 300);
+    EXPECT_EQ(session.state().settings.language, 0);
+    QFile file(optionFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+}
+
+TEST_F(OptionsDialogTest, OkAppliesEverythingAndWritesEveryKeyWithoutARestart)
+{
+    copyText(u"slot one"_s);
+    QSignalSpy language(&dialog, &OptionsDialog::languageApplied);
+    QSignalSpy settings(&dialog, &OptionsDialog::settingsApplied);
+    dialog.open();
+    choose(dialog.languageList(), 1);
+    clickCaption(OptionSwitch::PopupOnChange);
+    clickCaption(OptionSwitch::CaptureDelay);
+    type(dialog.limitBox(), u"5"_s);
+    press(6, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+
+    dialog.okButton().click();
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.errors.isEmpty());
+    EXPECT_EQ(language.size(), 1);
+    EXPECT_EQ(settings.size(), 1);
+    const app::Settings& applied = session.state().settings;
+    EXPECT_EQ(applied.language, 1);
+    EXPECT_TRUE(applied.isOn(Option::PopupOnChange));
+    EXPECT_FALSE(applied.isOn(Option::CaptureDelay));
+    EXPECT_EQ(applied.value(Option::HistoryLimit), 5);
+    EXPECT_EQ(app::readOptionsFile(dataFolder() + u"/options"_s)->first(), 1);
+    const app::IniDocument option = ini(optionFile());
+    EXPECT_EQ(option.keys(u"ololo"), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s,
+                                                  u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s}));
+    EXPECT_EQ(option.keys(u"lololo"),
+              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}));
+    EXPECT_EQ(option.value(u"ololo", u"7"), u"5"_s);
+    EXPECT_EQ(option.value(u"lololo", u"6"), QString::number(0xC04C));
+    EXPECT_EQ(fake.hotkeys.registered().value(6), 0xC04C);
+    // The dialog speaks the new language after OK.
+    EXPECT_EQ(dialog.windowTitle(), u"Настройки - Veltrane v1.8"_s);
+    // Nothing moved and nothing restarts.
+    EXPECT_TRUE(fake.launcher.starts().isEmpty());
+    EXPECT_TRUE(QFile::exists(dataFolder() + u"/cp.1"_s));
+}
+
+TEST_F(OptionsDialogTest, ABadLimitShowsAMessageAndKeepsTheDialogOpenWithTheEarlierStepsApplied)
+{
+    QSignalSpy language(&dialog, &OptionsDialog::languageApplied);
+    dialog.open();
+    clickCaption(OptionSwitch::PopupOnChange);
+    clickCaption(OptionSwitch::Autostart);
+    clickCaption(OptionSwitch::SaveHistory);
+    clickCaption(OptionSwitch::MoveToEndWhenUsed);
+    type(dialog.limitBox(), u"ten"_s);
+
+    dialog.accept();
+
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.errors,
+              QStringList{u"The number of history entries to keep must be a whole number."_s});
+    EXPECT_EQ(language.size(), 1);
+    const app::Settings& applied = session.state().settings;
+    EXPECT_TRUE(applied.isOn(Option::PopupOnChange));
+    EXPECT_FALSE(applied.autostart);
+    EXPECT_FALSE(fake.autostart.programPath().has_value());
+    EXPECT_FALSE(applied.isOn(Option::SaveHistory));
+    EXPECT_TRUE(applied.isOn(Option::MoveToEndWhenUsed));
+    EXPECT_EQ(applied.value(Option::HistoryLimit), 1000);
+    EXPECT_FALSE(QFile::exists(optionFile()));
+
+    // In Russian the message is Russian.
+    choose(dialog.languageList(), 1);
+    dialog.accept();
+    EXPECT_EQ(messages.errors.last(),
+              u"Число сохраняемых записей истории должно быть целым числом."_s);
+}
+
+TEST_F(OptionsDialogTest, AnotherFolderMustBeGivenByItsFullPath)
+{
+    dialog.open();
+    // The picker is cancelled: the path stays, and can be typed.
+    choose(dialog.folderList(), app::ChosenFolder);
+    EXPECT_EQ(dialog.pathBox().text(), dataFolder());
+    EXPECT_FALSE(dialog.pathBox().isReadOnly());
+
+    for (const QString& typed : {QString(), u"state/here"_s}) {
+        type(dialog.pathBox(), typed);
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(messages.errors,
+              QStringList(2, u"The folder to store the data in must be given by its full path."_s));
+    EXPECT_EQ(session.state().data.mode, app::UserFolder);
+    EXPECT_FALSE(QFile::exists(optionFile()));
+    EXPECT_TRUE(fake.launcher.starts().isEmpty());
+
+    // The program's folder again: fixed, not editable.
+    choose(dialog.folderList(), app::BesideProgram);
+    EXPECT_EQ(dialog.pathBox().text(), session.state().program.folder);
+    EXPECT_TRUE(dialog.pathBox().isReadOnly());
+}
+
+TEST_F(OptionsDialogTest, TheSameFolderWrittenAnotherWayMovesNothing)
+{
+    copyText(u"slot one"_s);
+    dialog.open();
+    picker.addAnswer(dataFolder() + u"/"_s);
+    choose(dialog.folderList(), app::ChosenFolder);
+
+    dialog.accept();
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(messages.errors.isEmpty());
+    EXPECT_TRUE(fake.launcher.starts().isEmpty());
+    EXPECT_TRUE(QFile::exists(dataFolder() + u"/cp.1"_s));
+    EXPECT_TRUE(QFile::exists(dataFolder() + u"/id"_s));
+    EXPECT_EQ(session.state().data.mode, app::ChosenFolder);
+}
+
+TEST_F(OptionsDialogTest, ANewFolderMovesTheStateAndAsksForTheRestart)
+{
+    copyText(u"slot one"_s);
+    const QString old = dataFolder();
+    const QString chosen = root.filePath(u"elsewhere/state"_s);
+    dialog.open();
+    picker.addAnswer(chosen);
+    choose(dialog.folderList(), app::ChosenFolder);
+    EXPECT_EQ(picker.askedWith(), QStringList{old});
+
+    dialog.accept();
+
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(fake.launcher.starts().size(), 1);
+    EXPECT_EQ(fake.launcher.starts()[0].arguments, QStringList{u"reboot"_s});
+    for (const QString& name : {u"cp.1"_s, u"cp.r.1"_s, u"id"_s, u"options"_s}) {
+        EXPECT_TRUE(QFile::exists(chosen + u'/' + name)) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(old + u'/' + name)) << name.toStdString();
+    }
+    EXPECT_EQ(ini(chosen + u"/option"_s).value(u"ololo", u"9"), chosen);
+    EXPECT_EQ(session.state().data.folder, chosen);
+}
+
+TEST_F(OptionsDialogTest, WhileOpenTheHotkeysAreLetGoWhenActiveAndFollowTheBoxesWhenNot)
+{
+    QWidget otherWindow;
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_TRUE(fake.hotkeys.registered().isEmpty());
+
+    dialog.showPage(OptionsPage::Hotkeys);
+    press(2, Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_TRUE(activate(otherWindow));
+    QMap<int, platform::ShortcutCode> unsaved = DefaultHotkeys;
+    unsaved.insert(2, 0x4078);
+    EXPECT_EQ(fake.hotkeys.registered(), unsaved);
+
+    ASSERT_TRUE(activate(dialog));
+    EXPECT_TRUE(fake.hotkeys.registered().isEmpty());
+
+    // Closing by the tab's close button drops the unsaved key and registers the saved ones.
+    Q_EMIT dialog.pages().tabCloseRequested(1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.currentPage(), OptionsPage::Main);
+    EXPECT_EQ(dialog.hotkeyBox(2).code(), 24664);
+    EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+
+    // A hidden dialog leaves the hotkeys alone when the focus moves.
+    ASSERT_TRUE(activate(otherWindow));
+    EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+}
+
+} // namespace
