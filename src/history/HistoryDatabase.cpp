@@ -600,7 +600,15 @@ HistoryDatabase::HistoryDatabase(const QString& path, Access access)
     }
 }
 
-HistoryDatabase::~HistoryDatabase() = default;
+HistoryDatabase::~HistoryDatabase()
+{
+    // The writer folds the log into the database file before it lets go, even while a reading
+    // connection keeps the log open: a copy of the file alone (a move of the data folder) then
+    // holds every row.
+    if (m_connection->usable && m_connection->begin) {
+        m_connection->run("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+}
 
 bool HistoryDatabase::isUsable() const
 {

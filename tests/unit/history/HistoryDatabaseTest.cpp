@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::history;
@@ -91,6 +92,22 @@ TEST_F(HistoryDatabaseTest, UsesWalJournalMode)
     HistoryDatabase db(path());
     ASSERT_TRUE(db.isUsable());
     EXPECT_EQ(queryColumn(path(), u"PRAGMA journal_mode"_s), QStringList{u"wal"_s});
+}
+
+TEST_F(HistoryDatabaseTest, TheFileAloneHoldsEveryRowOnceTheWriterClosesThoughAReaderStaysOpen)
+{
+    auto writer = std::make_unique<HistoryDatabase>(path());
+    ASSERT_TRUE(writer->isUsable());
+    for (const QString& text : {u"one"_s, u"two"_s, u"three"_s})
+        ASSERT_TRUE(store(*writer, text));
+    const HistoryDatabase reader(path(), HistoryDatabase::Access::Read);
+    ASSERT_TRUE(reader.isUsable());
+    writer.reset();
+
+    const QString copy = m_dir.filePath(u"copy"_s);
+    ASSERT_TRUE(QFile::copy(path(), copy));
+    EXPECT_EQ(queryColumn(copy, u"SELECT Bufer FROM History ORDER BY id"_s),
+              (QStringList{u"one"_s, u"two"_s, u"three"_s}));
 }
 
 TEST_F(HistoryDatabaseTest, FilesAreOwnerOnlyWhateverTheUmask)
