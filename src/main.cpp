@@ -16,7 +16,11 @@
 #include "ui/editor/EditorTexts.h"
 #include "ui/editor/EditorWindow.h"
 #include "ui/history/HistoryBrowser.h"
+#include "ui/hotkeys/HotkeyActions.h"
 #include "ui/main/MainWindow.h"
+#include "ui/notify/PopupWindow.h"
+#include "ui/options/OptionsDialog.h"
+#include "ui/options/OptionsMessages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -90,6 +94,37 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
         QObject::connect(&mainWindow, &veltrane::ui::MainWindow::historyRequested, &*historyBrowser,
                          &veltrane::ui::browser::HistoryBrowser::open);
         mainWindow.setHistoryAvailable(true);
+    }
+    // The popup announces captures; the options dialog owns the global hotkeys.
+    std::optional<veltrane::ui::notify::PopupWindow> popup;
+    veltrane::ui::options::QtOptionsMessages optionsMessages;
+    std::optional<veltrane::ui::options::OptionsDialog> options;
+    std::optional<veltrane::ui::HotkeyActions> hotkeyActions;
+    if (mode == StartMode::Normal) {
+        popup.emplace(
+            veltrane::ui::notify::PopupServices{session.state(), *platform->desktop, drag});
+        QObject::connect(&manager.capture(), &veltrane::capture::CapturePipeline::changeNoticed,
+                         &*popup, &veltrane::ui::notify::PopupWindow::noticeClipboardChange);
+        QObject::connect(&manager.capture(), &veltrane::capture::CapturePipeline::popupRequested,
+                         &*popup, &veltrane::ui::notify::PopupWindow::showPopup);
+
+        hotkeyActions.emplace(veltrane::ui::HotkeyActionServices{
+            session.state(), *platform->clipboard, manager.capture(), mainWindow,
+            [&] { popup->showPopup(veltrane::capture::readPopupContent(*platform->clipboard)); }});
+        QObject::connect(platform->hotkeys.get(), &veltrane::platform::GlobalHotkeys::activated,
+                         &*hotkeyActions, &veltrane::ui::HotkeyActions::run);
+        options.emplace(veltrane::ui::options::OptionsServices{
+            session, *platform, *platform->hotkeys, &manager.history(), folderPicker, drag,
+            optionsMessages});
+        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::optionsRequested, &*options,
+                         &veltrane::ui::options::OptionsDialog::open);
+        QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::languageApplied,
+                         &mainWindow, &veltrane::ui::MainWindow::setLanguage);
+        QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::languageApplied,
+                         &*editor, &veltrane::ui::editor::EditorWindow::setLanguage);
+        QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::settingsApplied,
+                         &mainWindow, &veltrane::ui::MainWindow::applyOptions);
+        mainWindow.setOptionsAvailable(true);
     }
     manager.start();
     const int exitCode = QApplication::exec();
