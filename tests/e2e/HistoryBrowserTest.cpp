@@ -22,17 +22,9 @@ protected:
             ASSERT_NO_FATAL_FAILURE(copyText(text));
     }
 
-    // Tray menu: Startup, Language, Options (greyed, skipped by the keys), History.
     void openFromTrayMenu()
     {
-        const qsizetype before = visibleProgramWindows();
-        ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
-        ASSERT_TRUE(tools().click(3).ok());
-        ASSERT_TRUE(waitUntil([&] { return visibleProgramWindows() == before + 1; }));
-        ASSERT_TRUE(tools().key(u"Down"_s).ok());
-        ASSERT_TRUE(tools().key(u"Down"_s).ok());
-        ASSERT_TRUE(tools().key(u"Down"_s).ok());
-        ASSERT_TRUE(tools().key(u"Return"_s).ok());
+        ASSERT_NO_FATAL_FAILURE(chooseFromTrayMenu(4));
         ASSERT_TRUE(waitUntil([&] { return tools().windowGeometry(BrowserTitle).has_value(); }));
         m_browser = *tools().windowGeometry(BrowserTitle);
     }

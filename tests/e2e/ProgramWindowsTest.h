@@ -15,8 +15,10 @@ inline const QString MainTitle = QStringLiteral("^Veltrane v1.8$");
 // brought up from the tray icon and its slots clicked, while xclip plays the other program.
 class ProgramWindowsTest : public E2eTest {
 protected:
-    // Starts the program and waits until it is up.
+    // Starts the program and waits until it is up, its icon in the tray.
     void startProgram();
+    // Waits until the tray shows the icon of a running instance.
+    void waitForTrayIcon() const;
 
     QByteArray slotRecord(int n) const;
     std::optional<QRect> mainWindow() const { return tools().windowGeometry(MainTitle); }
@@ -31,6 +33,9 @@ protected:
                             QStringLiteral("veltrane")})
             .size();
     }
+    // Opens the tray icon's menu and chooses its `n`th item (1 = "Startup", 2 = the language
+    // menu, 3 = "Options...", 4 = "History"; greyed items do not count) with the keys.
+    void chooseFromTrayMenu(int n);
     // Clicks slot `n` of the visible main window with `button`.
     void clickSlot(int n, int button);
     bool clipboardIs(const QByteArray& text,
