@@ -1,5 +1,6 @@
 #include "history/HistoryWorker.h"
 
+#include "../common/QtApplicationEnvironment.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
 
@@ -23,19 +24,8 @@ using namespace veltrane::history::testing;
 namespace {
 
 // The worker's signal needs an event loop on the receiving thread.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv.data()); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "history_tests";
-    std::array<char*, 2> m_argv{m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] auto* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+[[maybe_unused]] auto* const qtApplication =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
 
 // Processes events until `done` holds. The limit only keeps a broken worker from hanging the
 // run; nothing is measured.

@@ -1,5 +1,6 @@
 #include "ui/options/OptionsCommit.h"
 
+#include "../common/QtApplicationEnvironment.h"
 #include "app/IniFile.h"
 #include "app/OptionsFile.h"
 #include "app/Session.h"
@@ -26,19 +27,8 @@ using ui::options::OptionSwitch;
 namespace {
 
 // The history worker tells its owner through the event loop.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv.data()); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "options_tests";
-    std::array<char*, 2> m_argv{m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] auto* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+[[maybe_unused]] auto* const qtApplication =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
 
 class OptionsCommitTest : public ::testing::Test {
 protected:
