@@ -1,0 +1,77 @@
+#pragma once
+
+#include "rename/RenameSettings.h"
+
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+
+namespace veltrane::rename {
+
+// One item of the insert-tag menu: the tag and the item's description in both languages (the
+// caption is the description, " - " and the tag).
+struct TemplateTag {
+    QStringView tag;
+    QStringView english;
+    QStringView russian;
+    bool separatorBefore;
+};
+
+// The eight tags in the order of the insert-tag menu. Tags match exactly, case included; their
+// angle brackets never occur in a real name.
+inline constexpr std::array<TemplateTag, 8> TemplateTags{{
+    {u"<<Counter>>", u"Counter", u"Счетчик", false},
+    {u"<<Filename>>", u"Filename", u"Имя файла", false},
+    {u"<<Filename not ext>>", u"File name (without extension)", u"Имя файла (без расширения)",
+     false},
+    {u"<<Ext not filename>>", u"File extension (no name)", u"Расширение файла (без имени)", false},
+    {u"<<Fulldir>>", u"Full path of the file", u"Полный путь файла", false},
+    {u"<<Dirname not filename>>", u"Full path of file (no name)", u"Полный путь файла (без имени)",
+     false},
+    {u"<<Dirname>>", u"Name of the folder file", u"Имя папки файла", false},
+    {u"<<Random>>", u"Random characters", u"Случайный набор символов", true},
+}};
+
+// The caption of a menu item in `language` (1 Russian, any other value English).
+QString tagCaption(const TemplateTag& item, int language);
+
+// The characters a random text is drawn from: Latin capitals, Cyrillic capitals (Ё between Е and
+// Ж), nineteen signs, the digits 1 to 9 and 0, the space and the ellipsis.
+inline constexpr QStringView RandomAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                              u"!@\"#\u2116$;^&()_-+=`~,."
+                                              u"1234567890"
+                                              u" \u2026";
+
+// Eight characters of `RandomAlphabet`, each lower-cased or not by a coin toss; never starting
+// or ending with a space.
+QString randomText(QRandomGenerator& random);
+
+// The counter text of `value`: decimal, or upper-case hexadecimal of at least two digits; padded
+// in front with "0" to `digits`, never cut.
+QString counterText(qint64 value, CounterBase base, int digits);
+
+// The label beside the start field: the start value in hexadecimal, whatever the counter base.
+QString startValuePreview(qint64 startValue, int digits);
+
+// The template step for one file: every tag of `templateText` expanded for `oldPath` and the
+// counter value, then the deletion of characters when the settings ask for it. One random text
+// is drawn per call, whether the template holds the tag or not.
+QString Rename_template(qint64 counterValue, QStringView templateText, QStringView oldPath,
+                        const RenameSettings& settings, QRandomGenerator& random);
+
+// A template field after a menu item was chosen, and where its caret goes.
+struct TemplateEdit {
+    QString text;
+    qsizetype caret;
+};
+
+// Chooses `tag` from the insert-tag menu in a field holding `text` with its caret at `caret`
+// and a selection from `selectionStart` (-1 for none) of `selectionLength` units: the selection
+// goes and the tag stands where the selection or the caret was, with the caret after it.
+TemplateEdit insertTag(QStringView text, qsizetype caret, qsizetype selectionStart,
+                       qsizetype selectionLength, QStringView tag);
+
+} // namespace veltrane::rename
