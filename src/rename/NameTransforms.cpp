@@ -68,23 +68,42 @@ void mapExtension(QChar* out, qsizetype size, ExtCaseMode mode)
 QString ReplaceStrEx(QStringView source, QStringView search, QStringView replacement,
                      bool caseSensitive)
 {
-    if (caseSensitive || search.isEmpty()) {
-        return text::ReplaceStr(source, search, replacement);
+    return TextReplacement(search, replacement, caseSensitive).apply(source.toString());
+}
+
+TextReplacement::TextReplacement(QStringView search, QStringView replacement, bool caseSensitive)
+    : search_(search.toString()), replacement_(replacement.toString()),
+      caseSensitive_(caseSensitive)
+{
+    if (!caseSensitive_) {
+        lowerSearch_ = text::lowerCase(search);
+    }
+}
+
+QString TextReplacement::apply(const QString& source) const
+{
+    if (search_.isEmpty()) {
+        return source;
+    }
+    if (caseSensitive_) {
+        return source.contains(search_) ? text::ReplaceStr(source, search_, replacement_) : source;
     }
     // The lower-case forms have the lengths of the originals, so a place found in one is the
     // same place in the other.
     const QString lowerSource = text::lowerCase(source);
-    const QString lowerSearch = text::lowerCase(search);
+    qsizetype found = lowerSource.indexOf(lowerSearch_);
+    if (found < 0) {
+        return source;
+    }
     QString result;
     result.reserve(source.size());
     qsizetype from = 0;
-    for (qsizetype found = lowerSource.indexOf(lowerSearch); found >= 0;
-         found = lowerSource.indexOf(lowerSearch, from)) {
-        result.append(source.sliced(from, found - from));
-        result.append(replacement);
-        from = found + search.size();
+    for (; found >= 0; found = lowerSource.indexOf(lowerSearch_, from)) {
+        result.append(QStringView(source).sliced(from, found - from));
+        result.append(replacement_);
+        from = found + search_.size();
     }
-    result.append(source.sliced(from));
+    result.append(QStringView(source).sliced(from));
     return result;
 }
 
@@ -102,14 +121,18 @@ QString replaceForbiddenChars(const QString& text, QStringView replacement)
     return result;
 }
 
-QString IzmenenieRegistrov(QStringView text, NameCaseMode nameCase, ExtCaseMode extCase)
+QString IzmenenieRegistrov(const QString& text, NameCaseMode nameCase, ExtCaseMode extCase)
 {
     const QStringView name = fileName(text);
-    const qsizetype extSize = fileExtension(name).size();
+    const bool unchanged = nameCase == NameCaseMode::NoChange && extCase == ExtCaseMode::NoChange;
+    if (unchanged && name.size() == text.size()) {
+        return text;
+    }
     QString result = name.toString();
-    if (nameCase == NameCaseMode::NoChange && extCase == ExtCaseMode::NoChange) {
+    if (unchanged) {
         return result;
     }
+    const qsizetype extSize = fileExtension(name).size();
     QChar* units = result.data();
     mapNamePart(units, result.size() - extSize, nameCase);
     mapExtension(units + result.size() - extSize, extSize, extCase);

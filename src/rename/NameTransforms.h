@@ -14,6 +14,21 @@ namespace veltrane::rename {
 QString ReplaceStrEx(QStringView source, QStringView search, QStringView replacement,
                      bool caseSensitive);
 
+// `ReplaceStrEx` with one search text for many sources: the search text is lower-cased once,
+// and a source without an occurrence is handed back as it is.
+class TextReplacement {
+public:
+    TextReplacement(QStringView search, QStringView replacement, bool caseSensitive);
+
+    QString apply(const QString& source) const;
+
+private:
+    QString search_;
+    QString lowerSearch_;
+    QString replacement_;
+    bool caseSensitive_;
+};
+
 // The characters that may not stand in a new name, in the order they are replaced.
 inline constexpr QStringView ForbiddenChars = u"/\\*:?\"<>|";
 
@@ -24,7 +39,7 @@ QString replaceForbiddenChars(const QString& text, QStringView replacement);
 // The case step: the text becomes a bare name (anything up to its last separator is dropped, so
 // a name can never point into another folder), whose name part and extension part are mapped
 // by their modes. The mappings keep the length of each part.
-QString IzmenenieRegistrov(QStringView text, NameCaseMode nameCase, ExtCaseMode extCase);
+QString IzmenenieRegistrov(const QString& text, NameCaseMode nameCase, ExtCaseMode extCase);
 
 // The old path as the grid's left cell shows it: its name, with every "=" shown as "≈" since
 // the grid splits a row at its first "=".

@@ -12,11 +12,11 @@ bool RefreshNewFileNames(const QStringList& oldFileNames, QStringList& newFileNa
     if (settings.templateText.isEmpty()) {
         return false;
     }
-    const bool replacing = settings.replaceText && !settings.findText.isEmpty();
+    // An empty find text replaces nothing.
+    const TextReplacement replacement(settings.findText, settings.replacementText,
+                                      settings.caseSensitive);
     const auto replace = [&](const QString& text) {
-        return replacing ? ReplaceStrEx(text, settings.findText, settings.replacementText,
-                                        settings.caseSensitive)
-                         : text;
+        return settings.replaceText ? replacement.apply(text) : text;
     };
     const bool replacementFirst = settings.priority == RenamePriority::ReplacementFirst;
     // Replacing first with the template on changes only the template text, the same for every
@@ -25,13 +25,15 @@ bool RefreshNewFileNames(const QStringList& oldFileNames, QStringList& newFileNa
                                      ? replace(settings.templateText)
                                      : settings.templateText;
 
+    const TemplateExpander expander(templateText, settings);
+
     newFileNames.resize(oldFileNames.size());
     qint64 counterValue = settings.startValue;
     for (qsizetype i = 0; i < oldFileNames.size(); ++i, ++counterValue) {
         const QString& oldPath = oldFileNames[i];
         QString text;
         if (settings.useTemplate) {
-            text = Rename_template(counterValue, templateText, oldPath, settings, random);
+            text = expander.expand(counterValue, oldPath, random);
             if (!replacementFirst) {
                 text = replace(text);
             }

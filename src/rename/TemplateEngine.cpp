@@ -12,7 +12,7 @@ namespace {
 constexpr qsizetype RandomLength = 8;
 
 // Expands one tag in place; a template without the tag is left as it is, uncopied.
-void expand(QString& text, QStringView tag, QStringView value)
+void expandTag(QString& text, QStringView tag, QStringView value)
 {
     if (text.contains(tag)) {
         text = text::ReplaceStr(text, tag, value);
@@ -72,27 +72,119 @@ QString startValuePreview(qint64 startValue, int digits)
 QString Rename_template(qint64 counterValue, QStringView templateText, QStringView oldPath,
                         const RenameSettings& settings, QRandomGenerator& random)
 {
+    return TemplateExpander(templateText, settings).expand(counterValue, oldPath, random);
+}
+
+TemplateExpander::TemplateExpander(QStringView templateText, const RenameSettings& settings)
+    : templateText_(templateText), settings_(settings)
+{
+    splittable_ = split();
+}
+
+bool TemplateExpander::split()
+{
+    const qsizetype size = templateText_.size();
+    qsizetype literalFrom = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = templateText_[i];
+        if (c == u'>') {
+            return false;
+        }
+        if (c != u'<') {
+            ++i;
+            continue;
+        }
+        const QStringView rest = templateText_.sliced(i);
+        const auto tag =
+            std::find_if(TemplateTags.begin(), TemplateTags.end(),
+                         [rest](const TemplateTag& t) { return rest.startsWith(t.tag); });
+        if (tag == TemplateTags.end()) {
+            return false;
+        }
+        if (i > literalFrom) {
+            pieces_.push_back({-1, literalFrom, i - literalFrom});
+        }
+        const auto index = static_cast<int>(tag - TemplateTags.begin());
+        pieces_.push_back({index, i, tag->tag.size()});
+        hasCounter_ = hasCounter_ || index == 0;
+        i += tag->tag.size();
+        literalFrom = i;
+    }
+    if (size > literalFrom) {
+        pieces_.push_back({-1, literalFrom, size - literalFrom});
+    }
+    return true;
+}
+
+QString TemplateExpander::expand(qint64 counterValue, QStringView oldPath,
+                                 QRandomGenerator& random) const
+{
+    const bool plainPath = !oldPath.contains(u'<') && !oldPath.contains(u'>');
+    QString text = splittable_ && plainPath ? assemble(counterValue, oldPath, random)
+                                            : expandStepByStep(counterValue, oldPath, random);
+    deleteCharacters(text);
+    return text;
+}
+
+QString TemplateExpander::expandStepByStep(qint64 counterValue, QStringView oldPath,
+                                           QRandomGenerator& random) const
+{
     // The order matters: a later tag is also expanded inside what an earlier one inserted.
-    QString text = templateText.toString();
-    expand(text, u"<<Filename>>", fileName(oldPath));
-    expand(text, u"<<Filename not ext>>", ExtractFileNameExcludeExt(oldPath));
-    expand(text, u"<<Fulldir>>", oldPath);
-    expand(text, u"<<Dirname>>", fileName(fileFolder(oldPath)));
-    expand(text, u"<<Dirname not filename>>", fileFolder(oldPath));
-    expand(text, u"<<Ext not filename>>", fileExtension(oldPath));
+    QString text = templateText_.toString();
+    expandTag(text, u"<<Filename>>", fileName(oldPath));
+    expandTag(text, u"<<Filename not ext>>", ExtractFileNameExcludeExt(oldPath));
+    expandTag(text, u"<<Fulldir>>", oldPath);
+    expandTag(text, u"<<Dirname>>", fileName(fileFolder(oldPath)));
+    expandTag(text, u"<<Dirname not filename>>", fileFolder(oldPath));
+    expandTag(text, u"<<Ext not filename>>", fileExtension(oldPath));
     const QString random8 = randomText(random);
-    expand(text, u"<<Random>>", random8);
+    expandTag(text, u"<<Random>>", random8);
     const QStringView counterTag = u"<<Counter>>";
     if (text.contains(counterTag)) {
         text = text::ReplaceStr(text, counterTag,
-                                counterText(counterValue, settings.counterBase, settings.digits));
-    }
-    // QString::remove stops at the end of the text when fewer characters remain.
-    if (settings.deleteCharacters && settings.deleteFrom >= 1 && settings.deleteCount >= 1 &&
-        settings.deleteFrom <= text.size()) {
-        text.remove(settings.deleteFrom - 1, settings.deleteCount);
+                                counterText(counterValue, settings_.counterBase, settings_.digits));
     }
     return text;
+}
+
+QString TemplateExpander::assemble(qint64 counterValue, QStringView oldPath,
+                                   QRandomGenerator& random) const
+{
+    const QString random8 = randomText(random);
+    const QString counter = hasCounter_
+                                ? counterText(counterValue, settings_.counterBase, settings_.digits)
+                                : QString();
+    const QStringView name = fileName(oldPath);
+    const QStringView extension = fileExtension(name);
+    const QStringView folder = fileFolder(oldPath);
+    // In the order of `TemplateTags`.
+    const std::array<QStringView, TemplateTags.size()> values{
+        counter,          name,   name.chopped(extension.size()), extension, oldPath, folder,
+        fileName(folder), random8};
+    const auto pieceText = [&](const Piece& piece) {
+        return piece.tag < 0 ? templateText_.sliced(piece.from, piece.size)
+                             : values[static_cast<std::size_t>(piece.tag)];
+    };
+    qsizetype size = 0;
+    for (const Piece& piece : pieces_) {
+        size += pieceText(piece).size();
+    }
+    QString text;
+    text.reserve(size);
+    for (const Piece& piece : pieces_) {
+        text.append(pieceText(piece));
+    }
+    return text;
+}
+
+void TemplateExpander::deleteCharacters(QString& text) const
+{
+    // QString::remove stops at the end of the text when fewer characters remain.
+    if (settings_.deleteCharacters && settings_.deleteFrom >= 1 && settings_.deleteCount >= 1 &&
+        settings_.deleteFrom <= text.size()) {
+        text.remove(settings_.deleteFrom - 1, settings_.deleteCount);
+    }
 }
 
 TemplateEdit insertTag(QStringView text, qsizetype caret, qsizetype selectionStart,

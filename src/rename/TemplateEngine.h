@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
 
 namespace veltrane::rename {
 
@@ -61,6 +62,39 @@ QString startValuePreview(qint64 startValue, int digits);
 // is drawn per call, whether the template holds the tag or not.
 QString Rename_template(qint64 counterValue, QStringView templateText, QStringView oldPath,
                         const RenameSettings& settings, QRandomGenerator& random);
+
+// The template step of `Rename_template` for many files with one template. The tags are
+// expanded one after the other, each in what the earlier ones inserted. When the only angle
+// brackets of the template are those of whole tags and the old path has none, no expansion can
+// make a new tag, so the result is the template's pieces put together; the template is split
+// into them once, and each file's text is made in one go.
+class TemplateExpander {
+public:
+    // Both are read by every `expand` and must outlive the expander.
+    TemplateExpander(QStringView templateText, const RenameSettings& settings);
+
+    QString expand(qint64 counterValue, QStringView oldPath, QRandomGenerator& random) const;
+
+private:
+    // A piece of the template: a tag (its index in `TemplateTags`) or literal text.
+    struct Piece {
+        int tag; // -1 for literal text
+        qsizetype from;
+        qsizetype size;
+    };
+
+    bool split();
+    QString expandStepByStep(qint64 counterValue, QStringView oldPath,
+                             QRandomGenerator& random) const;
+    QString assemble(qint64 counterValue, QStringView oldPath, QRandomGenerator& random) const;
+    void deleteCharacters(QString& text) const;
+
+    QStringView templateText_;
+    const RenameSettings& settings_;
+    std::vector<Piece> pieces_;
+    bool hasCounter_ = false;
+    bool splittable_ = false;
+};
 
 // A template field after a menu item was chosen, and where its caret goes.
 struct TemplateEdit {

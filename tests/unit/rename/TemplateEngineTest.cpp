@@ -1,5 +1,8 @@
 #include "rename/TemplateEngine.h"
 
+#include "rename/PathPieces.h"
+#include "text/TextRules.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -103,6 +106,66 @@ TEST(RenameTemplate, ExpandsEveryTag)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(expanded(c.templateText, c.path), c.expected);
     }
+}
+
+// The template step written out as its rules say: each tag in turn replaced everywhere in the
+// text so far.
+QString expandedStepByStep(qint64 counter, QStringView templateText, QStringView path,
+                           const RenameSettings& settings, QRandomGenerator& random)
+{
+    using veltrane::text::ReplaceStr;
+    QString text = templateText.toString();
+    text = ReplaceStr(text, u"<<Filename>>", fileName(path));
+    text = ReplaceStr(text, u"<<Filename not ext>>", ExtractFileNameExcludeExt(path));
+    text = ReplaceStr(text, u"<<Fulldir>>", path);
+    text = ReplaceStr(text, u"<<Dirname>>", fileName(fileFolder(path)));
+    text = ReplaceStr(text, u"<<Dirname not filename>>", fileFolder(path));
+    text = ReplaceStr(text, u"<<Ext not filename>>", fileExtension(path));
+    text = ReplaceStr(text, u"<<Random>>", randomText(random));
+    text = ReplaceStr(text, u"<<Counter>>",
+                      counterText(counter, settings.counterBase, settings.digits));
+    return text;
+}
+
+TEST(RenameTemplate, OneExpanderForManyFilesGivesWhatTheStepsGive)
+{
+    const QStringView templates[] = {
+        u"<<Counter>>-<<Filename>>",
+        u"<<Counter>><<Filename>><<Filename not ext>><<Ext not filename>><<Fulldir>>"
+        u"<<Dirname not filename>><<Dirname>><<Random>>",
+        u"<<Counter>><<Counter>> <<Random>>.<<Random>>",
+        u"plain text",
+        u"",
+        // A name that completes a tag the template left open is expanded by the later step.
+        u"<<Count<<Filename>>>>",
+        u"<<<<Counter>>>>",
+        u"<<Counter>",
+        u"<<counter>>",
+        u"a>b<<Filename>>",
+        u"<<Filename not ext>>>",
+    };
+    const QStringView paths[] = {
+        u"/d/a.txt",       u"/d/er",    u"/d/<<Counter>>.txt",
+        u"/<<Dirname>>/x", u"/a.b/c",   u"/x",
+        u"noslash",        u"/d/a>b<c", u"/",
+        u"/d/.htaccess",
+    };
+    RenameSettings settings;
+    settings.digits = 3;
+    for (const QStringView templateText : templates) {
+        const TemplateExpander expander(templateText, settings);
+        for (const QStringView path : paths) {
+            SCOPED_TRACE(templateText.toString().toStdString() + " on " +
+                         path.toString().toStdString());
+            QRandomGenerator random(11);
+            QRandomGenerator sameRandom(11);
+            EXPECT_EQ(expander.expand(41, path, random),
+                      expandedStepByStep(41, templateText, path, settings, sameRandom));
+        }
+    }
+    QRandomGenerator random(1);
+    EXPECT_EQ(TemplateExpander(u"<<Count<<Filename>>>>", settings).expand(41, u"/d/er", random),
+              u"041"_s);
 }
 
 TEST(RenameTemplate, CounterFollowsBaseAndDigits)
