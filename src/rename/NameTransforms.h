@@ -45,8 +45,9 @@ QString IzmenenieRegistrov(const QString& text, NameCaseMode nameCase, ExtCaseMo
 // the grid splits a row at its first "=".
 QString oldNameCell(QStringView oldPath);
 
-// Whether a new name can be given to a file: not empty, neither "." nor "..", no separator, at
-// most 244 UTF-16 units and at most 255 bytes in UTF-8 (the longest name the file systems take).
+// Whether a new name can be given to a file: not empty, neither "." nor "..", no separator and
+// no NUL (the system would end the name there), at most 244 UTF-16 units and at most 255 bytes
+// in UTF-8 (the longest name the file systems take).
 bool isValidNewName(QStringView name);
 
 } // namespace veltrane::rename
