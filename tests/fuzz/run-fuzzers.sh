@@ -23,7 +23,7 @@ artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 
 mkdir -p "$work/IniFileFuzz" "$work/OptionsFileFuzz" "$work/SnapshotFileFuzz" \
-    "$work/SlotFileFuzz"
+    "$work/SlotFileFuzz" "$work/RenameTemplateFuzz"
 printf '[Main]\r\nKey=Value\r\nPath=C:\\Temp\\a,b\r\n\r\n[Other]\r\nn=-12\r\n' \
     >"$work/IniFileFuzz/crlf.ini"
 printf '; comment\nkey=orphan\n[ Spaced ]\n  a = b = c  \n[broken\n[SPACED]\nA=dup\n' \
@@ -36,9 +36,11 @@ printf '\003\000\000\000\017\000\000\000\000\000\000\000\001\300\000\000\377\377
     >"$work/SnapshotFileFuzz/hostile"
 printf 'CF_TEXT\r\n(09:05) \r\n\r\nfirst\r\n\r\nlast\r\n\r\n' >"$work/SlotFileFuzz/record"
 printf '/home/u/a b\r\n\r\n/tmp/\320\264\r\n12\r\n' >"$work/SlotFileFuzz/list"
+printf '\077\005\001\003\002\004<<Counter>>-<<Filename>> <<Random>>\000a\000/\000:\000/home/u/a.txt\000/tmp/.htaccess' \
+    >"$work/RenameTemplateFuzz/tags"
 
 status=0
-for target in IniFileFuzz OptionsFileFuzz SnapshotFileFuzz SlotFileFuzz; do
+for target in IniFileFuzz OptionsFileFuzz SnapshotFileFuzz SlotFileFuzz RenameTemplateFuzz; do
     binary="$build_dir/tests/fuzz/$target"
     if [ ! -x "$binary" ]; then
         echo "$target: not found at $binary" >&2
