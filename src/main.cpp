@@ -9,6 +9,7 @@
 #include "files/CopyHelper.h"
 #include "history/HistoryQueries.h"
 #include "platform/Platform.h"
+#include "rename/window/Renamer.h"
 #include "ui/common/DragState.h"
 #include "ui/common/FocusGroup.h"
 #include "ui/common/QtFolderPicker.h"
@@ -144,6 +145,15 @@ int runCopyHelper(int argc, char** argv, const QStringList& arguments)
                                           platform->memoryTrimmer.get());
 }
 
+int runRenamer(int argc, char** argv, const QStringList& arguments)
+{
+    QApplication app(argc, argv);
+    auto platform = veltrane::platform::createPlatform();
+    const veltrane::app::Session session(*platform, StartMode::Renamer,
+                                         QCoreApplication::applicationFilePath());
+    return veltrane::rename::runRenamer(arguments, session.savedLanguage(), *platform);
+}
+
 int runHelper(int argc, char** argv, StartMode mode, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
@@ -170,5 +180,7 @@ int main(int argc, char** argv)
         return runClipboardManager(argc, argv, mode);
     if (mode == StartMode::CopyHelper)
         return runCopyHelper(argc, argv, arguments);
+    if (mode == StartMode::Renamer)
+        return runRenamer(argc, argv, arguments);
     return runHelper(argc, argv, mode, arguments);
 }

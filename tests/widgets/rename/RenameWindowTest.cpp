@@ -1,0 +1,359 @@
+#include "rename/window/RenameWindow.h"
+
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakeServices.h"
+#include "ui/common/DragState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane;
+using namespace veltrane::rename;
+
+namespace {
+
+class RenameWindowTest : public testing::Test {
+protected:
+    QString make(const QString& name)
+    {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    }
+
+    QStringList namesInFolder() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+    }
+
+    std::unique_ptr<RenameWindow> open(const QStringList& paths, int language = 0)
+    {
+        RenameWindowServices services{
+            m_drag,
+            m_desktop,
+            &m_clipboard,
+            [this](const QString& message) { m_errors.append(message); },
+            [this](const QUrl& url) {
+                m_opened.append(url);
+                return true;
+            },
+            m_previewDir.path(),
+            7,
+        };
+        auto window = std::make_unique<RenameWindow>(std::move(services), paths, language);
+        window->show();
+        return window;
+    }
+
+    // Runs a rename or an undo to its end.
+    static void finish(RenameWindow& window, void (RenameWindow::*action)())
+    {
+        QSignalSpy ended(&window, &RenameWindow::runEnded);
+        (window.*action)();
+        ASSERT_TRUE(ended.wait(5000));
+    }
+
+    static QString cell(const RenameWindow& window, int row, int column)
+    {
+        const QAbstractItemModel* model = window.grid()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_previewDir;
+    ui::DragState m_drag;
+    platform::fake::FakeDesktop m_desktop;
+    platform::fake::FakeClipboard m_clipboard;
+    QStringList m_errors;
+    QList<QUrl> m_opened;
+};
+
+TEST_F(RenameWindowTest, OpensWithTheListAndItsNewNames)
+{
+    const QString a = make(u"45bmp.ico"_s);
+    const QString b = make(u"b.txt"_s);
+    const auto window = open({a, m_dir.filePath(u"gone.txt"_s), b, a});
+    EXPECT_EQ(window->size(), RenameWindow::Size);
+    EXPECT_EQ(window->grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(*window, 0, 0), u"45bmp.ico"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"01-45bmp.ico"_s);
+    EXPECT_EQ(cell(*window, 1, 1), u"02-b.txt"_s);
+    EXPECT_EQ(window->countLabel()->text(), u"2"_s);
+    EXPECT_EQ(window->startPreviewLabel()->text(), u"01"_s);
+}
+
+TEST_F(RenameWindowTest, CaptionsFollowTheLanguage)
+{
+    struct Case {
+        int language;
+        QString title;
+        QString rename;
+        QString nameCaseItem;
+        QString oldColumn;
+    };
+    const Case cases[] = {
+        {0, u"Rename the file from a template - Veltrane"_s, u"Rename"_s, u"UPPERCASE"_s,
+         u"Old Name"_s},
+        {1, u"Переименование файлов по шаблону - Veltrane"_s, u"Переименовать"_s,
+         u"ВЕРХНИЙ РЕГИСТР"_s, u"Старое имя"_s},
+    };
+    for (const Case& c : cases) {
+        const auto window = open({}, c.language);
+        EXPECT_EQ(window->windowTitle(), c.title);
+        EXPECT_EQ(window->renameButton()->text(), c.rename);
+        EXPECT_EQ(window->nameCaseList()->count(), 6);
+        EXPECT_EQ(window->nameCaseList()->itemText(1), c.nameCaseItem);
+        EXPECT_EQ(window->grid()->model()->headerData(0, Qt::Horizontal).toString(), c.oldColumn);
+        EXPECT_EQ(window->insertMenu()->actions().size(), 9); // eight tags and a separator
+    }
+}
+
+TEST_F(RenameWindowTest, BoxesEnableTheirControls)
+{
+    const auto window = open({make(u"a.txt"_s)});
+    EXPECT_TRUE(window->templateField()->isEnabled());
+    EXPECT_TRUE(window->deleteCharactersBox()->isEnabled());
+    EXPECT_FALSE(window->deleteFromField()->isEnabled());
+    EXPECT_FALSE(window->findField()->isEnabled());
+    EXPECT_FALSE(window->caseSensitiveBox()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->progressBar()->isVisibleTo(window.get()));
+
+    window->deleteCharactersBox()->click();
+    EXPECT_TRUE(window->deleteFromField()->isEnabled());
+    EXPECT_TRUE(window->deleteCountField()->isEnabled());
+
+    window->useTemplateBox()->click();
+    EXPECT_FALSE(window->templateField()->isEnabled());
+    EXPECT_FALSE(window->insertButton()->isEnabled());
+    EXPECT_FALSE(window->deleteCharactersBox()->isEnabled());
+    EXPECT_FALSE(window->deleteFromField()->isEnabled());
+    // Without the template the new name is the old one.
+    EXPECT_EQ(cell(*window, 0, 1), u"a.txt"_s);
+
+    window->replaceTextBox()->click();
+    EXPECT_TRUE(window->findField()->isEnabled());
+    EXPECT_TRUE(window->replacementField()->isEnabled());
+    EXPECT_TRUE(window->caseSensitiveBox()->isEnabled());
+}
+
+TEST_F(RenameWindowTest, EveryControlRecomputes)
+{
+    const auto window = open({make(u"My file.TXT"_s)});
+    window->hexadecimalButton()->click();
+    window->startField()->selectAll();
+    QTest::keyClicks(window->startField(), u"255"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"FF-My file.TXT"_s);
+    window->nameCaseList()->setCurrentIndex(1);
+    window->extCaseList()->setCurrentIndex(2);
+    EXPECT_EQ(cell(*window, 0, 1), u"FF-MY FILE.txt"_s);
+    window->replaceTextBox()->click();
+    QTest::keyClicks(window->findField(), u"-"_s);
+    QTest::keyClicks(window->replacementField(), u"?"_s);
+    window->forbiddenField()->setText(u"#"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"FF#MY FILE.txt"_s);
+}
+
+TEST_F(RenameWindowTest, NumberFieldsKeepTheirRules)
+{
+    const auto window = open({make(u"a"_s), make(u"b"_s), make(u"c"_s)});
+    QLineEdit* start = window->startField();
+    start->selectAll();
+    QTest::keyClicks(start, u"9999999999"_s);
+    // Three files: the last counter value must stay a 32-bit number.
+    EXPECT_EQ(start->text(), u"2147483645"_s);
+    EXPECT_EQ(window->settings().startValue, 2147483645);
+    EXPECT_EQ(window->startPreviewLabel()->text(), u"7FFFFFFD"_s);
+
+    start->clear();
+    EXPECT_EQ(window->settings().startValue, 2147483645); // an empty field is ignored
+    Q_EMIT start->editingFinished();
+    EXPECT_EQ(start->text(), u"1"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"01-a"_s);
+
+    QLineEdit* digits = window->digitsField();
+    digits->selectAll();
+    QTest::keyClicks(digits, u"15"_s);
+    EXPECT_EQ(digits->text(), u"10"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"0000000001-a"_s);
+    QTest::keyClicks(digits, u"x"_s); // not a digit: refused by the field
+    EXPECT_EQ(digits->text(), u"10"_s);
+    digits->clear();
+    Q_EMIT digits->editingFinished();
+    EXPECT_EQ(digits->text(), QString()); // stays empty and pads nothing
+    window->deleteCharactersBox()->click();
+    EXPECT_EQ(cell(*window, 0, 1), u"-a"_s); // the first character deleted
+
+    QLineEdit* count = window->deleteCountField();
+    count->selectAll();
+    QTest::keyClicks(count, u"999"_s);
+    EXPECT_EQ(count->text(), u"256"_s);
+    EXPECT_EQ(cell(*window, 2, 1), QString()); // everything deleted
+}
+
+TEST_F(RenameWindowTest, InsertMenuPutsTheTagAtTheCaretOrOverTheSelection)
+{
+    const auto window = open({make(u"a.txt"_s)});
+    QLineEdit* field = window->templateField();
+    const QList<QAction*> items = window->insertMenu()->actions();
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items[2]->text(), u"File name (without extension) - <<Filename not ext>>"_s);
+    EXPECT_TRUE(items[7]->isSeparator());
+    EXPECT_EQ(items[8]->text(), u"Random characters - <<Random>>"_s);
+
+    field->setText(u"x-"_s);
+    field->setCursorPosition(1);
+    items[2]->trigger();
+    EXPECT_EQ(field->text(), u"x<<Filename not ext>>-"_s);
+    EXPECT_EQ(field->cursorPosition(), 21);
+    EXPECT_EQ(cell(*window, 0, 1), u"xa-"_s);
+
+    field->setSelection(0, 1);
+    items[0]->trigger();
+    EXPECT_EQ(field->text(), u"<<Counter>><<Filename not ext>>-"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"01a-"_s);
+}
+
+TEST_F(RenameWindowTest, RenameThenUndoPassesThroughTheThreeStates)
+{
+    const QStringList paths{make(u"a.txt"_s), make(u"b.txt"_s)};
+    const auto window = open(paths);
+    window->closeAfterRenameBox()->setChecked(false);
+
+    QSignalSpy ended(window.get(), &RenameWindow::runEnded);
+    window->renameButton()->click();
+    EXPECT_EQ(window->state(), RenamerState::Running);
+    EXPECT_TRUE(window->progressBar()->isVisible());
+    EXPECT_FALSE(window->renameButton()->isVisible());
+    EXPECT_FALSE(window->copyToClipboardBox()->isVisible());
+    EXPECT_FALSE(window->nameCaseList()->isEnabled());
+    window->dropPaths({make(u"late.txt"_s)}); // ignored while running
+    ASSERT_TRUE(ended.wait(5000));
+
+    EXPECT_EQ(window->state(), RenamerState::Renamed);
+    EXPECT_EQ(namesInFolder(), (QStringList{u"01-a.txt"_s, u"02-b.txt"_s, u"late.txt"_s}));
+    EXPECT_TRUE(window->cancelButton()->isVisible());
+    EXPECT_FALSE(window->progressBar()->isVisible());
+    EXPECT_FALSE(window->previewButton()->isVisible());
+    EXPECT_FALSE(window->templateField()->isEnabled());
+    EXPECT_EQ(window->countLabel()->text(), u"2/2"_s);
+    EXPECT_EQ(window->files().oldFileNames(), paths);
+    const auto view = m_clipboard.open();
+    EXPECT_EQ(view->fileList(),
+              (QStringList{m_dir.filePath(u"01-a.txt"_s), m_dir.filePath(u"02-b.txt"_s)}));
+    EXPECT_FALSE(m_clipboard.lastFileListWasCut());
+
+    finish(*window, &RenameWindow::undo);
+    EXPECT_EQ(window->state(), RenamerState::Editing);
+    EXPECT_EQ(namesInFolder(), (QStringList{u"a.txt"_s, u"b.txt"_s, u"late.txt"_s}));
+    EXPECT_TRUE(window->renameButton()->isVisible());
+    EXPECT_FALSE(window->cancelButton()->isVisible());
+    EXPECT_TRUE(window->templateField()->isEnabled());
+    EXPECT_FALSE(window->deleteFromField()->isEnabled());
+    EXPECT_EQ(window->countLabel()->text(), u"2"_s);
+    // The grid keeps the same new names, so Rename works again at once.
+    EXPECT_EQ(cell(*window, 1, 1), u"02-b.txt"_s);
+    finish(*window, &RenameWindow::rename);
+    EXPECT_EQ(namesInFolder(), (QStringList{u"01-a.txt"_s, u"02-b.txt"_s, u"late.txt"_s}));
+    EXPECT_TRUE(m_errors.isEmpty());
+}
+
+TEST_F(RenameWindowTest, CloseAfterRenameClosesTheWindow)
+{
+    const auto window = open({make(u"a.txt"_s)});
+    window->copyToClipboardBox()->setChecked(false);
+    finish(*window, &RenameWindow::rename);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(namesInFolder(), QStringList{u"01-a.txt"_s});
+    EXPECT_TRUE(m_clipboard.content().isEmpty());
+}
+
+TEST_F(RenameWindowTest, ARefusedCheckShowsItsMessageAndChangesNothing)
+{
+    const auto window = open({make(u"a.txt"_s), make(u"A.TXT"_s)});
+    window->useTemplateBox()->click();
+    window->nameCaseList()->setCurrentIndex(2); // both become a.txt
+    window->renameButton()->click();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_EQ(m_errors[0],
+              u"Одно или несколько новых имен совпадают. Пожалуйста, измените маску."_s);
+    EXPECT_EQ(window->state(), RenamerState::Editing);
+    EXPECT_EQ(namesInFolder(), (QStringList{u"A.TXT"_s, u"a.txt"_s}));
+}
+
+TEST_F(RenameWindowTest, AFailedRunStopsAndOffersToUndoWhatItRenamed)
+{
+    const auto window = open({make(u"a.txt"_s), make(u"b.txt"_s), make(u"c.txt"_s)});
+    QSignalSpy ended(window.get(), &RenameWindow::runEnded);
+    window->rename();
+    // Another program takes the second name after the checks passed.
+    QFile other(m_dir.filePath(u"02-b.txt"_s));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("theirs");
+    other.close();
+    ASSERT_TRUE(ended.wait(5000));
+
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->state(), RenamerState::Renamed);
+    EXPECT_TRUE(m_clipboard.content().isEmpty());
+    EXPECT_EQ(namesInFolder(), (QStringList{u"01-a.txt"_s, u"02-b.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+    finish(*window, &RenameWindow::undo);
+    EXPECT_EQ(namesInFolder(), (QStringList{u"02-b.txt"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}));
+    QFile theirs(m_dir.filePath(u"02-b.txt"_s));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), "theirs");
+}
+
+TEST_F(RenameWindowTest, DroppedFilesAreAppendedOnce)
+{
+    const QString a = make(u"a.txt"_s);
+    const auto window = open({a});
+    const QString b = make(u"b.txt"_s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(400, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &drop);
+    EXPECT_EQ(window->files().oldFileNames(), (QStringList{a, b}));
+    EXPECT_EQ(cell(*window, 1, 1), u"02-b.txt"_s);
+    EXPECT_EQ(window->countLabel()->text(), u"2"_s);
+}
+
+TEST_F(RenameWindowTest, PreviewWritesThePageAndOpensIt)
+{
+    const auto window = open({make(u"a&b.txt"_s)}, 1);
+    window->previewButton()->click();
+    ASSERT_EQ(m_opened.size(), 1);
+    const QString path = m_opened[0].toLocalFile();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(m_previewDir.path()).absolutePath());
+    QFile page(path);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(u"<title>Предпросмотр</title>"_s));
+    EXPECT_TRUE(text.contains(m_dir.filePath(u"01-a&amp;b.txt"_s)));
+}
+
+} // namespace
