@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,6 +238,8 @@ void RenameWindow::connectControls()
     const auto number = [this](NumberField field, QLineEdit* edit) {
         connect(edit, &QLineEdit::textEdited, this, [=, this] { numberChanged(field, edit); });
         connect(edit, &QLineEdit::editingFinished, this, [=, this] { numberLeft(field, edit); });
+        m_numberFields.insert(edit, field);
+        edit->installEventFilter(this);
     };
     number(NumberField::StartValue, m_start);
     number(NumberField::Digits, m_digits);
@@ -426,6 +429,28 @@ void RenameWindow::numberLeft(NumberField field, QLineEdit* edit)
     }
     if (left.recompute)
         recompute();
+}
+
+void RenameWindow::numberStepped(NumberField field, QLineEdit* edit, int step)
+{
+    // Stepping keeps the value within the field's range, as leaving the field does.
+    const FieldRange range = fieldRange(field);
+    const qint64 value = std::clamp(fieldValue(field, edit->text()), range.lowest, range.highest);
+    edit->setText(QString::number(std::clamp(value + step, range.lowest, range.highest)));
+    numberChanged(field, edit);
+}
+
+bool RenameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_numberFields.contains(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            numberStepped(m_numberFields.value(watched), static_cast<QLineEdit*>(watched),
+                          key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RenameWindow::chooseTag(QStringView tag)

@@ -6,6 +6,7 @@
 #include "rename/RenameSettings.h"
 #include "rename/RenamerState.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QWidget>
@@ -116,6 +117,7 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -127,6 +129,7 @@ private:
     void refreshStartPreview();
     void numberChanged(NumberField field, QLineEdit* edit);
     void numberLeft(NumberField field, QLineEdit* edit);
+    void numberStepped(NumberField field, QLineEdit* edit, int step);
     void chooseTag(QStringView tag);
     void renameStep();
     void undoStep();
@@ -141,6 +144,7 @@ private:
     QRandomGenerator m_random;
     RenamerState m_state = RenamerState::Editing;
     std::unique_ptr<RenameRun> m_run;
+    QHash<QObject*, NumberField> m_numberFields;
 
     QGroupBox* m_templateGroup = nullptr;
     QCheckBox* m_useTemplate = nullptr;

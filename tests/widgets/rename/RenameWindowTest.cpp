@@ -204,6 +204,17 @@ TEST_F(RenameWindowTest, NumberFieldsKeepTheirRules)
     window->deleteCharactersBox()->click();
     EXPECT_EQ(cell(*window, 0, 1), u"-a"_s); // the first character deleted
 
+    // The arrow keys step within the range.
+    QTest::keyClick(digits, Qt::Key_Up);
+    EXPECT_EQ(digits->text(), u"2"_s); // from empty, read as 0, kept at the lowest value 1
+    QTest::keyClick(digits, Qt::Key_Down);
+    QTest::keyClick(digits, Qt::Key_Down);
+    EXPECT_EQ(digits->text(), u"1"_s);
+    digits->setText(u"10"_s);
+    QTest::keyClick(digits, Qt::Key_Up);
+    EXPECT_EQ(digits->text(), u"10"_s);
+    EXPECT_EQ(window->settings().digits, 10);
+
     QLineEdit* count = window->deleteCountField();
     count->selectAll();
     QTest::keyClicks(count, u"999"_s);
