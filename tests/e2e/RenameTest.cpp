@@ -119,5 +119,18 @@ TEST_F(RenameTest, UndoGivesEveryFileItsOldNameBack)
     EXPECT_TRUE(renamer.isRunning());
 }
 
+TEST_F(RenameTest, AListThatCannotBeReadIsReportedAndTheWindowStillOpens)
+{
+    ProgramProcess& renamer = start({u"rename"_s, work(u"no such list"_s)});
+    ASSERT_TRUE(waitUntil([&] { return tools().visibleWindow(u"^Veltrane$"_s).has_value(); }))
+        << renamer.describe().toStdString();
+    EXPECT_FALSE(tools().visibleWindow(RenamerTitle).has_value());
+
+    ASSERT_TRUE(tools().key(u"Return"_s).ok());
+    EXPECT_TRUE(waitUntil([&] { return tools().visibleWindow(RenamerTitle).has_value(); }))
+        << renamer.describe().toStdString();
+    EXPECT_TRUE(renamer.isRunning());
+}
+
 } // namespace
 } // namespace veltrane::e2e
