@@ -33,6 +33,8 @@ struct AppState {
     // The folder that files are moved or copied into; shared by the slot editor and the
     // move/copy/delete dialog, never stored.
     QString destinationFolder;
+    // The update server names a version other than the running one.
+    bool newVersionAvailable = false;
 
     QString dataFile(const QString& name) const { return data.folder + u'/' + name; }
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace veltrane::update {
+
+// The running version, as the version file names it.
+inline constexpr char16_t ProgramVersion[] = u"1.8";
+
+// What the server's version file says about the running version.
+enum class VersionAnswer {
+    Latest,
+    NewVersion,
+    // No file, an empty one, or an error page in its place.
+    Unavailable,
+};
+
+struct VersionCheck {
+    VersionAnswer answer = VersionAnswer::Unavailable;
+    // The server's version text when it names a new version.
+    QString newVersion;
+};
+
+// Judges the first line of the version file (UTF-8, LF or CR LF ends) as a whole against the
+// running version. Any other text counts as newer: versions are never ordered.
+VersionCheck judgeVersionFile(const std::optional<QByteArray>& content);
+
+// Reads the downloaded version file, deletes it, and judges what it said.
+VersionCheck takeVersionFile(const QString& path);
+
+} // namespace veltrane::update

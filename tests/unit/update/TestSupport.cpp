@@ -1,0 +1,63 @@
+#include "TestSupport.h"
+
+#include "../common/QtApplicationEnvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+namespace veltrane::update::testing {
+namespace {
+
+// Downloads run on the event loop.
+[[maybe_unused]] auto* const qtApplication =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
+
+} // namespace
+
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer safety;
+    safety.start();
+    while (!done()) {
+        if (safety.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+KeyPair::KeyPair()
+{
+    static_assert(sizeof(secretKey) == crypto_sign_SECRETKEYBYTES);
+    EXPECT_GE(sodium_init(), 0);
+    crypto_sign_keypair(publicKey.data(), secretKey.data());
+}
+
+QByteArray KeyPair::sign(const QByteArray& content) const
+{
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(content.constData()),
+                         static_cast<unsigned long long>(content.size()), secretKey.data());
+    return signature;
+}
+
+} // namespace veltrane::update::testing
