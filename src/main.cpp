@@ -22,12 +22,19 @@
 #include "ui/notify/PopupWindow.h"
 #include "ui/options/OptionsDialog.h"
 #include "ui/options/OptionsMessages.h"
+#include "update/PeriodicCheck.h"
+#include "update/Signature.h"
+#include "update/UpdateServer.h"
+#include "update/UpdateService.h"
+#include "update/window/AboutWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -42,6 +49,24 @@ QStringList argumentsOf(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
+}
+
+// The key that a new program file's signature must match. VELTRANE_UPDATE_PUBLIC_KEY (64 hex
+// digits) replaces the built-in one, so that tests can sign their own releases; whoever sets a
+// process's environment controls that process anyway.
+veltrane::update::PublicKey updatePublicKey()
+{
+    const QString hex = qEnvironmentVariable("VELTRANE_UPDATE_PUBLIC_KEY");
+    return veltrane::update::publicKeyFromHex(hex).value_or(veltrane::update::builtInPublicKey());
+}
+
+// The first periodic update check comes a minute after the start; the end-to-end tests bring it
+// forward with VELTRANE_UPDATE_FIRST_CHECK_MS.
+std::chrono::milliseconds firstUpdateCheckDelay()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VELTRANE_UPDATE_FIRST_CHECK_MS", &ok);
+    return ok && ms >= 0 ? std::chrono::milliseconds(ms) : veltrane::update::FirstCheckDelay;
 }
 
 int runClipboardManager(int argc, char** argv, StartMode mode)
@@ -126,6 +151,28 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
         QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::settingsApplied,
                          &mainWindow, &veltrane::ui::MainWindow::applyOptions);
         mainWindow.setOptionsAvailable(true);
+    }
+    // The About window and the update checks.
+    QNetworkAccessManager network;
+    std::optional<veltrane::update::UpdateService> updates;
+    std::optional<veltrane::update::AboutWindow> about;
+    std::optional<veltrane::update::PeriodicCheck> periodicCheck;
+    if (mode == StartMode::Normal) {
+        updates.emplace(veltrane::update::UpdateServices{session.state(), network,
+                                                         *platform->launcher, updatePublicKey()},
+                        veltrane::update::readUpdateServer(session.state().dataFile(u"option"_s)));
+        about.emplace(
+            veltrane::update::AboutServices{session.state(), *updates, drag, *platform->desktop});
+        periodicCheck.emplace(session.state(), *updates, firstUpdateCheckDelay());
+        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::aboutRequested, &*about,
+                         &veltrane::update::AboutWindow::open);
+        QObject::connect(
+            &*updates, &veltrane::update::UpdateService::statusChanged, &mainWindow,
+            [&] { mainWindow.setNewVersionShown(session.state().newVersionAvailable); });
+        // The started copy swaps the new version in once this program has ended.
+        QObject::connect(&*updates, &veltrane::update::UpdateService::handedOver, &app,
+                         &QCoreApplication::quit, Qt::QueuedConnection);
+        mainWindow.setAboutAvailable(true);
     }
     manager.start();
     const int exitCode = QApplication::exec();

@@ -171,6 +171,10 @@ void MainWindow::buildToolbar()
     m_newVersion->setStyleSheet(u"color: white"_s);
     m_newVersion->setFont(GlowButton::noteFont());
     m_newVersion->hide();
+    m_frame->addClickableArea(m_newVersion, [this] {
+        if (m_tray && m_about->isEnabled())
+            Q_EMIT aboutRequested();
+    });
 
     m_pin = new PictureButton(m_services.drag, this);
     m_pin->setGeometry(397, 0, 17, 16);
@@ -205,6 +209,7 @@ void MainWindow::buildTrayMenu()
     connect(m_historyItem, &QAction::triggered, this, &MainWindow::historyRequested);
     m_menu->addSeparator();
     m_about = m_menu->addAction(QString());
+    connect(m_about, &QAction::triggered, this, &MainWindow::aboutRequested);
     for (QAction* item : {m_options, m_historyItem, m_about})
         item->setEnabled(false);
     m_exit = m_menu->addAction(QString());
@@ -296,6 +301,18 @@ void MainWindow::setHistoryAvailable(bool available)
 void MainWindow::setOptionsAvailable(bool available)
 {
     m_options->setEnabled(available);
+}
+
+void MainWindow::setAboutAvailable(bool available)
+{
+    m_about->setEnabled(available);
+}
+
+void MainWindow::setNewVersionShown(bool shown)
+{
+    // Without a tray the label stays, telling why the window does not hide.
+    if (m_tray)
+        m_newVersion->setVisible(shown);
 }
 
 void MainWindow::setPinned(bool pinned)

@@ -73,6 +73,11 @@ public:
     void setHistoryAvailable(bool available);
     // The menu's "Options..." opens the options dialog.
     void setOptionsAvailable(bool available);
+    // The menu's "About" and the new-version label open the About window.
+    void setAboutAvailable(bool available);
+    // The new-version label shows while the update server names a new version.
+    void setNewVersionShown(bool shown);
+    QLabel& newVersionLabel() const { return *m_newVersion; }
     bool isPinned() const { return m_pinned; }
     void toggleTracking();
     // Empties the clipboard; the toolbar buttons that follow its content go.
@@ -100,6 +105,8 @@ Q_SIGNALS:
     void historyRequested();
     // The menu item "Options...".
     void optionsRequested();
+    // The menu item "About" or a click on the new-version label.
+    void aboutRequested();
 
 protected:
     void moveEvent(QMoveEvent* event) override;

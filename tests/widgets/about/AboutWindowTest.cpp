@@ -1,0 +1,204 @@
+#include "update/window/AboutWindow.h"
+
+#include "../../unit/update/TestHttpServer.h"
+#include "app/AppState.h"
+#include "platform/fake/FakePlatform.h"
+#include "ui/common/DragState.h"
+#include "update/UpdateService.h"
+#include "update/window/StatusIcon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane;
+using namespace veltrane::update;
+using Look = StatusIcon::Look;
+
+namespace {
+
+struct KeyPair {
+    KeyPair()
+    {
+        EXPECT_GE(sodium_init(), 0);
+        crypto_sign_keypair(publicKey.data(), secretKey.data());
+    }
+    QByteArray sign(const QByteArray& content) const
+    {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(content.constData()),
+                             static_cast<unsigned long long>(content.size()), secretKey.data());
+        return signature;
+    }
+    PublicKey publicKey{};
+    std::array<unsigned char, crypto_sign_SECRETKEYBYTES> secretKey{};
+};
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    AboutWindowTest()
+    {
+        QDir().mkpath(root.filePath(u"bin"_s));
+        QDir().mkpath(root.filePath(u"data"_s));
+        state.program = app::ProgramPaths::of(root.filePath(u"bin/veltrane"_s));
+        state.data.folder = root.filePath(u"data"_s);
+        state.settings.language = 0;
+    }
+
+    // Shows the window and waits until the check it starts has ended.
+    void showAndCheck()
+    {
+        const qsizetype asked = server.requests().count(u"/new_version"_s);
+        window.open();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return server.requests().count(u"/new_version"_s) > asked; }, 30'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !service.busy(); }, 30'000));
+    }
+
+    QTemporaryDir root;
+    app::AppState state;
+    platform::fake::FakePlatform fake{root.path()};
+    ui::DragState drag;
+    update::testing::TestHttpServer server;
+    QNetworkAccessManager network;
+    KeyPair keys;
+    UpdateService service{{state, network, fake.launcher, keys.publicKey}, server.address()};
+    AboutWindow window{{state, service, drag, fake.desktop}};
+};
+
+struct TextsCase {
+    int language;
+    QString caption;
+    QString button;
+    QString checking;
+    QString latest;
+    QString newVersion;
+    QString unavailable;
+};
+
+class AboutWindowTexts : public AboutWindowTest, public ::testing::WithParamInterface<TextsCase> {};
+
+TEST_P(AboutWindowTexts, EveryStateOfTheCheck)
+{
+    const TextsCase& c = GetParam();
+    state.settings.language = c.language;
+    window.setLanguage();
+    EXPECT_EQ(window.windowTitle(), c.caption);
+    EXPECT_EQ(window.versionText(), u" v1.8"_s);
+    EXPECT_EQ(window.updateButton().text(), c.button);
+    EXPECT_EQ(window.size(), QSize(433, 160));
+
+    server.serve(u"/new_version"_s, "1.8\r\n");
+    server.hold(u"/new_version"_s);
+    window.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.busy(); }, 30'000));
+    EXPECT_EQ(window.statusText(), c.checking);
+    EXPECT_TRUE(window.statusIcon().isTurning());
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.busy(); }, 30'000));
+    EXPECT_EQ(window.statusText(), c.latest);
+    EXPECT_EQ(window.statusIcon().look(), Look::Done);
+    EXPECT_FALSE(window.statusIcon().isTurning());
+    EXPECT_FALSE(window.updateButton().isVisible());
+
+    server.serve(u"/new_version"_s, "1.7\r\n");
+    window.hide();
+    showAndCheck();
+    EXPECT_EQ(window.statusText(), c.newVersion);
+    EXPECT_TRUE(window.updateButton().isVisible());
+    EXPECT_TRUE(window.updateButton().isEnabled());
+
+    server.serve(u"/new_version"_s, "<html>\n<body>", 200);
+    window.hide();
+    showAndCheck();
+    EXPECT_EQ(window.statusText(), c.unavailable);
+    EXPECT_EQ(window.statusIcon().look(), Look::Failed);
+    EXPECT_FALSE(window.updateButton().isVisible());
+    EXPECT_FALSE(state.newVersionAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AboutWindowTexts,
+    ::testing::Values(
+        TextsCase{0, u"About - Veltrane v1.8"_s, u"Update"_s, u"Check for updates ..."_s,
+                  u"You are already using the latest version."_s, u"A new version of v1.7"_s,
+                  u"Update unavailable. Please check your network settings."_s},
+        TextsCase{1, u"О программе - Veltrane v1.8"_s, u"Обновить"_s, u"Проверка обновлений ..."_s,
+                  u"Вы уже используете самую свежую версию."_s, u"Доступна новая версия v1.7"_s,
+                  u"Обновление недоступно. Проверьте настройки сети."_s}));
+
+TEST_F(AboutWindowTest, EveryShowChecksAgainAndDeletesTheVersionFile)
+{
+    server.serve(u"/new_version"_s, "1.7");
+    showAndCheck();
+    window.hide();
+    showAndCheck();
+    EXPECT_EQ(server.requests().count(u"/new_version"_s), 2);
+    EXPECT_EQ(server.requests().count(u"/1.8.htm"_s), 2);
+    EXPECT_FALSE(QFile::exists(state.dataFile(u"new_version"_s)));
+}
+
+TEST_F(AboutWindowTest, ClosingOnlyHides)
+{
+    server.serve(u"/new_version"_s, "1.8");
+    showAndCheck();
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(AboutWindowTest, UpdateButtonStartsTheVerifiedNewVersion)
+{
+    const QByteArray program = "#!/bin/sh\n";
+    server.serve(u"/new_version"_s, "1.9");
+    server.serve(u"/veltrane_new.exe"_s, program);
+    server.serve(u"/veltrane_new.exe.sig"_s, keys.sign(program));
+    showAndCheck();
+    QSignalSpy handedOver(&service, &UpdateService::handedOver);
+    server.hold(u"/veltrane_new.exe"_s);
+    QTest::mouseClick(&window.updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.busy(); }, 30'000));
+    EXPECT_EQ(window.statusText(), u"Downloading updates ..."_s);
+    EXPECT_TRUE(window.statusIcon().isTurning());
+    EXPECT_FALSE(window.updateButton().isVisible());
+    server.release();
+    ASSERT_TRUE(handedOver.wait(30'000));
+    ASSERT_EQ(fake.launcher.starts().size(), 1);
+    EXPECT_EQ(fake.launcher.starts()[0].program, state.program.folder + u"/tmp.exe"_s);
+}
+
+TEST_F(AboutWindowTest, ARefusedDownloadSaysTheUpdateIsUnavailable)
+{
+    const QByteArray program = "#!/bin/sh\n";
+    server.serve(u"/new_version"_s, "1.9");
+    server.serve(u"/veltrane_new.exe"_s, program + "tampered");
+    server.serve(u"/veltrane_new.exe.sig"_s, keys.sign(program));
+    showAndCheck();
+    QTest::mouseClick(&window.updateButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.busy(); }, 30'000));
+    EXPECT_EQ(window.statusText(), u"Update unavailable. Please check your network settings."_s);
+    EXPECT_EQ(window.statusIcon().look(), Look::Failed);
+    EXPECT_TRUE(fake.launcher.starts().isEmpty());
+}
+
+TEST_F(AboutWindowTest, WhereTheProgramCannotReplaceItselfTheButtonPointsToThePackageManager)
+{
+    state.program = app::ProgramPaths::of(root.filePath(u"read-only/veltrane"_s));
+    server.serve(u"/new_version"_s, "1.9");
+    showAndCheck();
+    EXPECT_EQ(window.statusText(), u"A new version of v1.9"_s);
+    EXPECT_TRUE(window.updateButton().isVisible());
+    EXPECT_FALSE(window.updateButton().isEnabled());
+    EXPECT_EQ(window.updateButton().toolTip(), u"This copy is updated by your package manager."_s);
+}
+
+} // namespace
