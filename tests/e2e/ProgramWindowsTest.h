@@ -34,7 +34,7 @@ protected:
             .size();
     }
     // Opens the tray icon's menu and chooses its `n`th item (1 = "Startup", 2 = the language
-    // menu, 3 = "Options...", 4 = "History"; greyed items do not count) with the keys.
+    // menu, 3 = "Options...", 4 = "History", 5 = "About"; greyed items do not count) with the keys.
     void chooseFromTrayMenu(int n);
     // Clicks slot `n` of the visible main window with `button`.
     void clickSlot(int n, int button);
