@@ -10,7 +10,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
-  xvfb xauth xclip xsel xdotool x11-utils trayer dbus dbus-x11 imagemagick sqlite3
+  xvfb xauth xclip xsel xdotool x11-utils trayer dbus dbus-x11 imagemagick sqlite3 openssl python3
 )
 run_packages=(xvfb xauth trayer dbus-x11)
 
