@@ -88,6 +88,9 @@ QByteArray E2eTest::dataFileContent(const QString& name) const
 QByteArray E2eTest::newestSlotText() const
 {
     const int used = dataFileContent(u"id"_s).trimmed().toInt();
+    // Record 0 is the entry being captured, not yet a slot.
+    if (used < 1)
+        return {};
     const QByteArray record = dataFileContent(u"cp.r."_s + QString::number(used));
     // Line 1 is the kind, line 2 the time label; the text ends with the last line break.
     const qsizetype textStart = record.indexOf("\r\n", record.indexOf("\r\n") + 2) + 2;
