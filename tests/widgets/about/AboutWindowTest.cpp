@@ -135,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                   u"Update unavailable. Please check your network settings."_s},
         TextsCase{1, u"О программе - Veltrane v1.8"_s, u"Обновить"_s, u"Проверка обновлений ..."_s,
                   u"Вы уже используете самую свежую версию."_s, u"Доступна новая версия v1.7"_s,
-                  u"Обновление недоступно. Проверьте настройки сети."_s}));
+                  u"Обновление недоступно. Проверьте настройки сети."_s}),
+    [](const ::testing::TestParamInfo<TextsCase>& param) {
+        return param.param.language == 0 ? std::string("English") : std::string("Russian");
+    });
 
 TEST_F(AboutWindowTest, EveryShowChecksAgainAndDeletesTheVersionFile)
 {
