@@ -2,41 +2,22 @@
 // argument.
 
 #include "ClipboardManager.h"
+#include "ProgramWindows.h"
 #include "app/Restart.h"
 #include "app/Session.h"
 #include "app/StartMode.h"
 #include "app/TerminationSignals.h"
 #include "files/CopyHelper.h"
-#include "history/HistoryQueries.h"
 #include "platform/Platform.h"
 #include "rename/window/Renamer.h"
-#include "ui/common/DragState.h"
-#include "ui/common/FocusGroup.h"
-#include "ui/common/QtFolderPicker.h"
-#include "ui/editor/EditorDialogs.h"
-#include "ui/editor/EditorTexts.h"
-#include "ui/editor/EditorWindow.h"
-#include "ui/history/HistoryBrowser.h"
-#include "ui/hotkeys/HotkeyActions.h"
-#include "ui/main/MainWindow.h"
-#include "ui/notify/PopupWindow.h"
-#include "ui/options/OptionsDialog.h"
-#include "ui/options/OptionsMessages.h"
-#include "update/PeriodicCheck.h"
 #include "update/Signature.h"
-#include "update/UpdateServer.h"
-#include "update/UpdateService.h"
-#include "update/window/AboutWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QStringList>
-#include <QSystemTrayIcon>
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 using veltrane::app::StartMode;
@@ -86,94 +67,8 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
     session.start();
     veltrane::ClipboardManager manager(*platform, session);
-    veltrane::ui::DragState drag;
-    veltrane::ui::FocusGroup focus;
-    veltrane::ui::MainWindow mainWindow({session.state(), session, manager.slots(),
-                                         manager.capture(), *platform, drag, focus,
-                                         QSystemTrayIcon::isSystemTrayAvailable()});
-    // The main window alone has no editor.
-    veltrane::ui::QtFolderPicker folderPicker(
-        veltrane::ui::editor::FolderTitle.in(session.state().settings.language));
-    veltrane::ui::editor::QtEditorDialogs editorDialogs;
-    std::optional<veltrane::ui::editor::EditorWindow> editor;
-    if (mode == StartMode::Normal) {
-        editor.emplace(veltrane::ui::editor::EditorServices{
-            session.state(), manager.slots(), manager.editorLink(), *platform, folderPicker, drag,
-            focus, editorDialogs});
-        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::editorRequested, &*editor,
-                         [&editor](int n) {
-                             if (n < 0)
-                                 editor->openClipboard();
-                             else
-                                 editor->openSlot(n);
-                         });
-        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::languageChosen, &*editor,
-                         &veltrane::ui::editor::EditorWindow::setLanguage);
-    }
-    std::optional<veltrane::history::HistoryQueries> historyQueries;
-    std::optional<veltrane::ui::browser::HistoryBrowser> historyBrowser;
-    if (mode == StartMode::Normal) {
-        historyQueries.emplace(session.state().dataFile(u"history"_s));
-        historyBrowser.emplace(veltrane::ui::browser::HistoryBrowserServices{
-            session.state(), manager.history(), *historyQueries, *platform->clipboard, drag,
-            *platform->desktop});
-        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::historyRequested, &*historyBrowser,
-                         &veltrane::ui::browser::HistoryBrowser::open);
-        mainWindow.setHistoryAvailable(true);
-    }
-    // The popup announces captures; the options dialog owns the global hotkeys.
-    std::optional<veltrane::ui::notify::PopupWindow> popup;
-    veltrane::ui::options::QtOptionsMessages optionsMessages;
-    std::optional<veltrane::ui::options::OptionsDialog> options;
-    std::optional<veltrane::ui::HotkeyActions> hotkeyActions;
-    if (mode == StartMode::Normal) {
-        popup.emplace(
-            veltrane::ui::notify::PopupServices{session.state(), *platform->desktop, drag});
-        QObject::connect(&manager.capture(), &veltrane::capture::CapturePipeline::changeNoticed,
-                         &*popup, &veltrane::ui::notify::PopupWindow::noticeClipboardChange);
-        QObject::connect(&manager.capture(), &veltrane::capture::CapturePipeline::popupRequested,
-                         &*popup, &veltrane::ui::notify::PopupWindow::showPopup);
-
-        hotkeyActions.emplace(veltrane::ui::HotkeyActionServices{
-            session.state(), *platform->clipboard, manager.capture(), mainWindow,
-            [&] { popup->showPopup(veltrane::capture::readPopupContent(*platform->clipboard)); }});
-        QObject::connect(platform->hotkeys.get(), &veltrane::platform::GlobalHotkeys::activated,
-                         &*hotkeyActions, &veltrane::ui::HotkeyActions::run);
-        options.emplace(veltrane::ui::options::OptionsServices{
-            session, *platform, *platform->hotkeys, &manager.history(), folderPicker, drag,
-            optionsMessages});
-        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::optionsRequested, &*options,
-                         &veltrane::ui::options::OptionsDialog::open);
-        QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::languageApplied,
-                         &mainWindow, &veltrane::ui::MainWindow::setLanguage);
-        QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::languageApplied,
-                         &*editor, &veltrane::ui::editor::EditorWindow::setLanguage);
-        QObject::connect(&*options, &veltrane::ui::options::OptionsDialog::settingsApplied,
-                         &mainWindow, &veltrane::ui::MainWindow::applyOptions);
-        mainWindow.setOptionsAvailable(true);
-    }
-    // The About window and the update checks.
-    QNetworkAccessManager network;
-    std::optional<veltrane::update::UpdateService> updates;
-    std::optional<veltrane::update::AboutWindow> about;
-    std::optional<veltrane::update::PeriodicCheck> periodicCheck;
-    if (mode == StartMode::Normal) {
-        updates.emplace(veltrane::update::UpdateServices{session.state(), network,
-                                                         *platform->launcher, updatePublicKey()},
-                        veltrane::update::readUpdateServer(session.state().dataFile(u"option"_s)));
-        about.emplace(
-            veltrane::update::AboutServices{session.state(), *updates, drag, *platform->desktop});
-        periodicCheck.emplace(session.state(), *updates, firstUpdateCheckDelay());
-        QObject::connect(&mainWindow, &veltrane::ui::MainWindow::aboutRequested, &*about,
-                         &veltrane::update::AboutWindow::open);
-        QObject::connect(
-            &*updates, &veltrane::update::UpdateService::statusChanged, &mainWindow,
-            [&] { mainWindow.setNewVersionShown(session.state().newVersionAvailable); });
-        // The started copy swaps the new version in once this program has ended.
-        QObject::connect(&*updates, &veltrane::update::UpdateService::handedOver, &app,
-                         &QCoreApplication::quit, Qt::QueuedConnection);
-        mainWindow.setAboutAvailable(true);
-    }
+    veltrane::ProgramWindows windows(*platform, session, manager, mode,
+                                     {updatePublicKey(), firstUpdateCheckDelay()});
     manager.start();
     const int exitCode = QApplication::exec();
     session.saveOptions();
