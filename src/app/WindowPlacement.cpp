@@ -16,12 +16,13 @@ int clampedExtent(int value, int minimum, int limit)
 WindowPlacement defaultPlacement(const QRect& workArea)
 {
     WindowPlacement placement;
-    placement.mainWindow = {workArea.width() - MainWindowSize.width() - workArea.left(),
-                            workArea.height() - MainWindowSize.height() - workArea.top()};
+    const int right = workArea.left() + workArea.width();
+    const int bottom = workArea.top() + workArea.height();
+    placement.mainWindow = {right - MainWindowSize.width(), bottom - MainWindowSize.height()};
     placement.editor =
         QRect(placement.mainWindow.x() - EditorMinimumSize.width() - 5, placement.mainWindow.y(),
               EditorMinimumSize.width(), EditorMinimumSize.height());
-    placement.popup = {workArea.left(), workArea.height() - PopupSize.height() - workArea.top()};
+    placement.popup = {workArea.left(), bottom - PopupSize.height()};
     return placement;
 }
 

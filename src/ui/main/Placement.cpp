@@ -8,11 +8,11 @@ ShownPlacement placeWhenShown(const QRect& window, const QRect& editor, const QR
     const int right = workArea.left() + workArea.width();
     const int bottom = workArea.top() + workArea.height();
     if (window.left() < workArea.left() || window.left() + window.width() > right) {
-        placement.mainWindow.setX(workArea.width() - window.width() - workArea.left());
+        placement.mainWindow.setX(right - window.width());
         placement.editor.setX(placement.mainWindow.x() - editor.width() - 5);
     }
     if (window.top() < workArea.top() || window.top() + window.height() > bottom) {
-        placement.mainWindow.setY(workArea.height() - window.height() - workArea.top());
+        placement.mainWindow.setY(bottom - window.height());
         placement.editor.setY(placement.mainWindow.y());
     }
     return placement;

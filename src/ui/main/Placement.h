@@ -13,9 +13,9 @@ struct ShownPlacement {
 
 // Brings a main window that stands outside the work area back in: one that sticks out left or
 // right goes against the right edge (with the editor to its left, 5 px apart), one that sticks
-// out at the top or bottom against the bottom edge (the editor level with it). The edges are
-// reached as `width - window width - left` and `height - window height - top`, which is flush
-// with the edge when the work area starts at the screen's origin.
+// out at the top or bottom against the bottom edge (the editor level with it). A work area that
+// does not start at the origin (a panel on the left or at the top, a second screen) counts from
+// its own edges.
 ShownPlacement placeWhenShown(const QRect& window, const QRect& editor, const QRect& workArea);
 
 } // namespace veltrane::ui

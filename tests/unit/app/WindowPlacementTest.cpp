@@ -13,6 +13,28 @@ TEST(WindowPlacement, DefaultsSitInTheCornersOfTheWorkArea)
     EXPECT_EQ(placement.popup, QPoint(0, 1040 - 90));
 }
 
+// A panel on the left or at the top, or a second screen, moves the corners with the work area.
+TEST(WindowPlacement, DefaultsFollowAWorkAreaAwayFromTheOrigin)
+{
+    struct Case {
+        const char* name;
+        QRect workArea;
+        QPoint mainWindow;
+        QPoint popup;
+    };
+    const Case cases[] = {
+        {"left panel", {64, 0, 1856, 1080}, {1480, 671}, {64, 990}},
+        {"top panel", {0, 32, 1920, 1048}, {1480, 671}, {0, 990}},
+        {"second screen", {1920, 0, 1280, 1024}, {2760, 615}, {1920, 934}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement placement = defaultPlacement(c.workArea);
+        EXPECT_EQ(placement.mainWindow, c.mainWindow) << c.name;
+        EXPECT_EQ(placement.editor.topLeft(), c.mainWindow - QPoint(445, 0)) << c.name;
+        EXPECT_EQ(placement.popup, c.popup) << c.name;
+    }
+}
+
 TEST(WindowPlacement, OptionsLinesApplyAndRoundTrip)
 {
     const QRect workArea(0, 0, 1920, 1040);

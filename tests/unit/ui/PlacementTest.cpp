@@ -1,0 +1,37 @@
+#include "ui/main/Placement.h"
+
+#include <gtest/gtest.h>
+
+using veltrane::ui::placeWhenShown;
+using veltrane::ui::ShownPlacement;
+
+namespace {
+
+// A main window (440 × 409) that left its work area comes back flush against the work area's
+// right or bottom edge, wherever the work area starts; the editor (500 wide) follows it.
+TEST(MainWindowPlacement, AWindowOutsideGoesFlushAgainstTheWorkAreasEdges)
+{
+    struct Case {
+        const char* name;
+        QRect workArea;
+        QPoint window;
+        ShownPlacement placed;
+    };
+    const QRect editor(0, 0, 500, 409);
+    const Case cases[] = {
+        {"inside stays", {0, 0, 1920, 1040}, {100, 100}, {{100, 100}, {0, 0}}},
+        {"right of the screen", {0, 0, 1920, 1040}, {1700, 100}, {{1480, 100}, {975, 0}}},
+        {"below the screen", {0, 0, 1920, 1040}, {100, 900}, {{100, 631}, {0, 631}}},
+        {"left of a panel", {64, 0, 1856, 1080}, {10, 100}, {{1480, 100}, {975, 0}}},
+        {"above a top panel", {0, 32, 1920, 1048}, {100, 0}, {{100, 671}, {0, 671}}},
+        {"on a second screen", {1920, 0, 1280, 1024}, {100, 100}, {{2760, 100}, {2255, 0}}},
+    };
+    for (const Case& c : cases) {
+        const ShownPlacement placed =
+            placeWhenShown({c.window, QSize(440, 409)}, editor, c.workArea);
+        EXPECT_EQ(placed.mainWindow, c.placed.mainWindow) << c.name;
+        EXPECT_EQ(placed.editor, c.placed.editor) << c.name;
+    }
+}
+
+} // namespace
