@@ -1,13 +1,9 @@
 #include "ProgramWindowsTest.h"
 
-#include <QThread>
-
 namespace veltrane::e2e {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-const QString BrowserTitle = u"^(History|История) - Veltrane v1.8$"_s;
 
 // The history browser on the test desktop: opened from the tray menu, searched with the keys,
 // its entries clicked, while xclip reads what it puts on the clipboard and sqlite3 reads the file.
@@ -22,18 +18,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(copyText(text));
     }
 
-    void openFromTrayMenu()
-    {
-        ASSERT_NO_FATAL_FAILURE(chooseFromTrayMenu(4));
-        ASSERT_TRUE(waitUntil([&] { return tools().windowGeometry(BrowserTitle).has_value(); }));
-        m_browser = *tools().windowGeometry(BrowserTitle);
-    }
-
-    void clickBrowser(QPoint place, int button = 1)
-    {
-        ASSERT_TRUE(tools().clickInWindow(BrowserTitle, m_browser.topLeft() + place, button));
-    }
-
     QByteArray storedRows(const QString& where) const
     {
         return tools()
@@ -41,24 +25,19 @@ protected:
                                 u"SELECT Bufer || '|' || Length FROM History WHERE "_s + where})
             .out;
     }
-
-    QRect m_browser;
 };
 
 TEST_F(HistoryBrowserTest, ASearchedEntryGoesBackOnTheClipboardAndAnEditIsStored)
 {
-    ASSERT_NO_FATAL_FAILURE(openFromTrayMenu());
-    ASSERT_NO_FATAL_FAILURE(clickBrowser({200, 18}));
-    ASSERT_TRUE(tools().xdotool({u"type"_s, u"--delay"_s, u"20"_s, u"beta"_s}).ok());
-    // The search runs a second after the last key.
-    QThread::msleep(2500);
+    ASSERT_NO_FATAL_FAILURE(openHistory());
+    ASSERT_NO_FATAL_FAILURE(searchHistory(u"beta"_s));
 
     // The one match is on the first entry button.
-    ASSERT_NO_FATAL_FAILURE(clickBrowser({200, 63}));
+    ASSERT_NO_FATAL_FAILURE(clickBrowser(FirstHistoryEntry));
     ASSERT_TRUE(waitUntil([&] { return clipboardIs("beta \"two\""); }));
 
     // The right button opens the entry in the pane; Apply stores the edit.
-    ASSERT_NO_FATAL_FAILURE(clickBrowser({200, 63}, 3));
+    ASSERT_NO_FATAL_FAILURE(clickBrowser(FirstHistoryEntry, 3));
     ASSERT_TRUE(waitUntil([&] {
         const auto geometry = tools().windowGeometry(BrowserTitle);
         return geometry && geometry->width() == 462;

@@ -7,7 +7,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString PopupTitle = u"^Veltrane popup$"_s;
 // An option file with the popup on every clipboard change.
 const QByteArray PopupOnChange = "[ololo]\r\n1=1\r\n";
 
@@ -20,16 +19,6 @@ protected:
     {
         QDir().mkpath(defaultDataFolder());
         ASSERT_TRUE(writeFile(dataFile(u"option"_s), content));
-    }
-
-    bool popupShown() const { return tools().windowGeometry(PopupTitle).has_value(); }
-
-    // The texts of the history's rows, newest last.
-    QStringList historyTexts() const
-    {
-        const ToolResult rows = tools().run(
-            u"sqlite3"_s, {dataFile(u"history"_s), u"SELECT Bufer FROM History ORDER BY id"_s});
-        return QString::fromUtf8(rows.out).split(u'\n', Qt::SkipEmptyParts);
     }
 };
 

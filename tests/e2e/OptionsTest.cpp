@@ -8,13 +8,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString OptionsTitle = u"^Настройки - Veltrane v1.8$"_s;
-const QString FolderPickerTitle = u"^(Choose a folder|Выберите папку)$"_s;
-
 // Places in the options dialog (Russian captions), from its top left corner.
 const QPoint HotkeysTab{212, 24};
-const QPoint FolderList{213, 339};
-const QPoint OkButton{51, 390};
 // The lines of the first two hotkey labels on the "Global hotkeys" page.
 const QRect FirstHotkeyLabel{152, 56, 180, 15};
 const QRect SecondHotkeyLabel{152, 81, 180, 15};
@@ -22,18 +17,6 @@ const QRect SecondHotkeyLabel{152, 81, 180, 15};
 // The options dialog on the test desktop, opened from the tray menu.
 class OptionsTest : public ProgramWindowsTest {
 protected:
-    void openOptions()
-    {
-        ASSERT_NO_FATAL_FAILURE(chooseFromTrayMenu(3));
-        ASSERT_TRUE(waitUntil([&] { return tools().windowGeometry(OptionsTitle).has_value(); }));
-        m_dialog = *tools().windowGeometry(OptionsTitle);
-    }
-
-    void clickDialog(QPoint place)
-    {
-        ASSERT_TRUE(tools().clickInWindow(OptionsTitle, m_dialog.topLeft() + place));
-    }
-
     // Pixels of the dialog's `area` in the red of a hotkey that must be reconfigured.
     int redPixels(QRect area) const
     {
@@ -58,8 +41,6 @@ protected:
     {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
     }
-
-    QRect m_dialog;
 };
 
 TEST_F(OptionsTest, AHotkeyHeldByAnotherProgramHasItsLabelRed)
@@ -71,7 +52,7 @@ TEST_F(OptionsTest, AHotkeyHeldByAnotherProgramHasItsLabelRed)
         << grabber.describe().toStdString();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(openOptions());
-    ASSERT_NO_FATAL_FAILURE(clickDialog(HotkeysTab));
+    ASSERT_NO_FATAL_FAILURE(clickOptions(HotkeysTab));
     ASSERT_TRUE(waitUntil([&] { return redPixels(FirstHotkeyLabel) > 10; }));
     EXPECT_EQ(redPixels(SecondHotkeyLabel), 0);
 }
@@ -86,17 +67,7 @@ TEST_F(OptionsTest, ANewDataFolderTakesEveryStateFileAndTheProgramRestartsOnIt)
     const QString newFolder = sandbox().path(u"new data"_s);
     ASSERT_TRUE(QDir().mkpath(newFolder));
 
-    ASSERT_NO_FATAL_FAILURE(openOptions());
-    // "In another folder...": the folder picker, then OK.
-    ASSERT_NO_FATAL_FAILURE(clickDialog(FolderList));
-    ASSERT_TRUE(tools().key(u"Down"_s).ok());
-    ASSERT_TRUE(tools().key(u"Return"_s).ok());
-    ASSERT_TRUE(waitUntil([&] { return tools().visibleWindow(FolderPickerTitle).has_value(); }));
-    ASSERT_TRUE(tools().key(u"ctrl+a"_s).ok());
-    ASSERT_TRUE(tools().xdotool({u"type"_s, u"--delay"_s, u"10"_s, newFolder}).ok());
-    ASSERT_TRUE(tools().key(u"Return"_s).ok());
-    ASSERT_TRUE(waitUntil([&] { return !tools().visibleWindow(FolderPickerTitle).has_value(); }));
-    ASSERT_NO_FATAL_FAILURE(clickDialog(OkButton));
+    ASSERT_NO_FATAL_FAILURE(chooseDataFolder(newFolder));
 
     // The old instance hands over to a new one, which finds its state in the new folder.
     ASSERT_TRUE(m_instance->waitForExit()) << m_instance->describe().toStdString();

@@ -1,4 +1,4 @@
-#include "harness/E2eTest.h"
+#include "ProgramWindowsTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,11 +9,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The renamer's title in the language a fresh data folder gives (Russian).
-const QString RenamerTitle = u"по шаблону - Veltrane$"_s;
-
 // Places in the renamer window, from its top-left corner.
-constexpr QPoint RenameButton{541 + 60, 451 + 10};
 constexpr QPoint CancelRenamingButton{392 + 96, 451 + 10};
 constexpr QPoint CloseAfterRenameBox{319 + 7, 492 + 8};
 
