@@ -30,6 +30,14 @@ bool isRegisteredId(FormatId id)
            id < format::FirstRegisteredFormat + RegisteredRange;
 }
 
+// Whether a table line gives the name back as it is: a line break would split it into two lines,
+// and white space at its end is trimmed away when the line is read.
+bool fitsOnTableLine(const QString& name)
+{
+    static constexpr QStringView trimmedAtEnd = u" \t\n\v\f\r";
+    return !name.isEmpty() && !name.contains(u'\n') && !trimmedAtEnd.contains(name.back());
+}
+
 } // namespace
 
 void FormatRegistry::useTableFile(const QString& path)
@@ -67,8 +75,12 @@ QByteArray FormatRegistry::serialize() const
     QList<FormatId> ids = m_names.keys();
     std::sort(ids.begin(), ids.end());
     QByteArray out;
-    for (const FormatId id : ids)
-        out += QByteArray::number(id) + ' ' + m_names.value(id).toUtf8() + "\r\n";
+    for (const FormatId id : ids) {
+        // A name that does not fit keeps its id for this run only rather than come back as another.
+        const QString name = m_names.value(id);
+        if (fitsOnTableLine(name))
+            out += QByteArray::number(id) + ' ' + name.toUtf8() + "\r\n";
+    }
     return out;
 }
 

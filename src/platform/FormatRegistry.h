@@ -22,7 +22,8 @@ public:
     // The name registered under an id.
     std::optional<QString> nameOf(FormatId id) const;
 
-    // One "id name" line per format, CR LF, in id order.
+    // One "id name" line per format, CR LF, in id order; a name that a line cannot give back as it
+    // is (a line break in it, white space at its end) is left out.
     QByteArray serialize() const;
     // Adds the entries of a table file; an entry whose id or name is taken already is skipped.
     void merge(QByteArrayView table);

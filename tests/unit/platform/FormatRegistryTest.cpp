@@ -56,3 +56,33 @@ TEST(FormatRegistry, ClashesAndDamagedTablesKeepOneNamePerId)
     EXPECT_NE(other, html);
     EXPECT_EQ(registry.nameOf(other), u"text/other"_s);
 }
+
+TEST(FormatRegistry, NamesATableLineCannotHoldAreNotWritten)
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath(u"formats"_s);
+    // Names another program may offer: one that would plant a line of its own, one whose end a
+    // reader trims away, and a plain one.
+    const QString planted = u"text/x-a\n49999 text/html"_s;
+    const QString trailing = u"text/x-b "_s;
+    FormatId plantedId = 0;
+    FormatId trailingId = 0;
+    FormatId plainId = 0;
+    {
+        FormatRegistry registry;
+        registry.useTableFile(table);
+        plantedId = registry.idFor(planted);
+        trailingId = registry.idFor(trailing);
+        plainId = registry.idFor(u"text/x-c"_s);
+        // For this run every name has its id.
+        EXPECT_EQ(registry.nameOf(plantedId), planted);
+        EXPECT_EQ(registry.nameOf(trailingId), trailing);
+    }
+
+    FormatRegistry restarted;
+    restarted.useTableFile(table);
+    EXPECT_FALSE(restarted.nameOf(49999).has_value());
+    EXPECT_FALSE(restarted.nameOf(plantedId).has_value());
+    EXPECT_FALSE(restarted.nameOf(trailingId).has_value());
+    EXPECT_EQ(restarted.nameOf(plainId), u"text/x-c"_s);
+}
