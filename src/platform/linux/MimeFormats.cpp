@@ -3,6 +3,7 @@
 #include "platform/ClipboardEncoding.h"
 #include "platform/FormatRegistry.h"
 
+#include <QDir>
 #include <QMimeData>
 
 using namespace Qt::StringLiterals;
@@ -34,9 +35,12 @@ QStringList localFiles(const QList<QUrl>& urls)
 {
     QStringList files;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
+        // "file:" alone names no file, and "file:name" one relative to wherever the reader runs:
+        // only an absolute path says which file the other program meant.
+        const QString file = url.isLocalFile() ? url.toLocalFile() : QString();
+        if (!QDir::isAbsolutePath(file))
             return {};
-        files.append(url.toLocalFile());
+        files.append(file);
     }
     return files;
 }

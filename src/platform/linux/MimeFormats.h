@@ -32,7 +32,7 @@ bool isPlainText(const QString& name);
 
 // The URLs of a "text/uri-list" block; comment lines are skipped.
 QList<QUrl> parseUriList(const QByteArray& block);
-// The local files of a URL list; empty when any URL is not a local file.
+// The local files of a URL list; empty when any URL is not a local file with an absolute path.
 QStringList localFiles(const QList<QUrl>& urls);
 
 // The content a list of formats stands for, ready to be put on the clipboard.
