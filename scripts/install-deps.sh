@@ -13,13 +13,16 @@ test_packages=(
   xvfb xauth xclip xsel xdotool x11-utils trayer dbus dbus-x11 imagemagick sqlite3 openssl python3
 )
 run_packages=(xvfb xauth trayer dbus-x11)
+# The program benchmark: a desktop to run on, the tools that drive it, and a peer to compare with.
+bench_packages=(libbenchmark-dev xvfb xauth trayer dbus dbus-x11 xclip xdotool sqlite3 python3 copyq)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in
   build) ;;
   run) wanted+=("${run_packages[@]}") ;;
   test) wanted+=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [build|run|test]" >&2; exit 2 ;;
+  bench) wanted+=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 [build|run|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()
