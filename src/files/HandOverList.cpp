@@ -86,7 +86,9 @@ QStringList decodeHandOverList(QByteArrayView bytes)
         encoding = QStringConverter::Utf16BE;
         bytes = bytes.sliced(2);
     }
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    // The mark is taken off above; another one after it belongs to the first line.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless |
+                                         QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
 
     QStringList lines;

@@ -66,6 +66,8 @@ TEST(HandOverList, DecodesEveryByteOrderMarkAndLineEnd)
         {"lone CR stays in the line", QByteArray("/a\rb\r\n"), {u"/a\rb"_s}},
         {"UTF-16LE", QByteArray("\xFF\xFE/\0\x44\x04\r\0\n\0x\0", 12), {u"/ф"_s, u"x"_s}},
         {"UTF-16BE", QByteArray("\xFE\xFF\0/\x04\x44\0\r\0\n\0x", 12), {u"/ф"_s, u"x"_s}},
+        {"a second UTF-8 mark is text", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"), {u"\uFEFFx"_s}},
+        {"a second UTF-16LE mark is text", QByteArray("\xFF\xFE\xFF\xFEx\0", 6), {u"\uFEFFx"_s}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(decodeHandOverList(c.bytes), c.expected) << c.what;
@@ -75,6 +77,9 @@ TEST(HandOverList, RoundTripsNamesWithBlanksQuotesAndCyrillic)
 {
     const QStringList lines{u"/home/u/a \"b\" 'c'.txt"_s, u"/home/u/Папка/файл.txt"_s, u"/tmp/😀"_s};
     EXPECT_EQ(decodeHandOverList(encodeHandOverList(lines)), lines);
+    // A first name that starts with the character a byte-order mark is made of keeps it.
+    const QStringList marked{u"\uFEFFname"_s, u"/a"_s};
+    EXPECT_EQ(decodeHandOverList(encodeHandOverList(marked)), marked);
 }
 
 TEST(HandOverList, CreatesAnOwnerOnlyFileInANewOwnerOnlyFolder)
