@@ -1,0 +1,87 @@
+# Installs the build into a scratch staging folder, as a package build does, and checks what a
+# desktop needs from it: the program, a valid menu entry that names them, and the icon in every
+# size with the pixel size its folder promises.
+#
+#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DICON_SIZES=16;22;... -P CheckInstall.cmake
+
+find_program(desktop_file_validate desktop-file-validate)
+if(NOT desktop_file_validate)
+  message(FATAL_ERROR "desktop-file-validate is missing: bash scripts/install-deps.sh test")
+endif()
+
+set(failures "")
+function(fail message)
+  set(failures "${failures}\n  ${message}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${STAGE_DIR})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE_DIR}
+    ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+set(usr ${STAGE_DIR}/usr)
+
+if(NOT EXISTS ${usr}/bin/veltrane OR IS_DIRECTORY ${usr}/bin/veltrane)
+  fail("bin/veltrane is missing")
+else()
+  execute_process(COMMAND test -x ${usr}/bin/veltrane RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    fail("bin/veltrane is not executable")
+  endif()
+endif()
+
+set(desktop ${usr}/share/applications/veltrane.desktop)
+if(NOT EXISTS ${desktop})
+  fail("share/applications/veltrane.desktop is missing")
+else()
+  # Hints and warnings count too: a menu entry should pass the check without remarks.
+  execute_process(COMMAND ${desktop_file_validate} ${desktop}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+    fail("desktop-file-validate rejects veltrane.desktop: ${output}")
+  endif()
+  # The entry starts the installed program and shows the installed icon.
+  file(STRINGS ${desktop} exec_lines REGEX "^Exec=")
+  file(STRINGS ${desktop} icon_lines REGEX "^Icon=")
+  if(NOT exec_lines STREQUAL "Exec=veltrane")
+    fail("the menu entry starts '${exec_lines}', not the installed bin/veltrane")
+  endif()
+  if(NOT icon_lines STREQUAL "Icon=veltrane")
+    fail("the menu entry shows '${icon_lines}', not the installed icon veltrane")
+  endif()
+endif()
+
+set(theme ${usr}/share/icons/hicolor)
+if(NOT EXISTS ${theme}/scalable/apps/veltrane.svg)
+  fail("the scalable icon scalable/apps/veltrane.svg is missing")
+endif()
+foreach(side IN LISTS ICON_SIZES)
+  set(png ${theme}/${side}x${side}/apps/veltrane.png)
+  if(NOT EXISTS ${png})
+    fail("the icon ${side}x${side}/apps/veltrane.png is missing")
+    continue()
+  endif()
+  # A PNG starts with its 8-byte signature and the IHDR chunk: length, type, width, height.
+  file(READ ${png} header HEX LIMIT 24)
+  string(SUBSTRING "${header}" 0 32 signature)
+  if(NOT signature STREQUAL "89504e470d0a1a0a0000000d49484452")
+    fail("${side}x${side}/apps/veltrane.png is not a PNG")
+    continue()
+  endif()
+  string(SUBSTRING "${header}" 32 8 width_hex)
+  string(SUBSTRING "${header}" 40 8 height_hex)
+  math(EXPR width "0x${width_hex}")
+  math(EXPR height "0x${height_hex}")
+  if(NOT width EQUAL side OR NOT height EQUAL side)
+    fail("${side}x${side}/apps/veltrane.png is ${width}x${height} pixels")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${STAGE_DIR})
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "The installation is incomplete:${failures}")
+endif()
+message(STATUS "The installation holds the program, a valid menu entry and every icon size")
