@@ -11,8 +11,12 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xclip xsel xdotool x11-utils trayer dbus dbus-x11 imagemagick sqlite3 openssl python3
+  desktop-file-utils
 )
 run_packages=(xvfb xauth trayer dbus-x11)
+# The Debian package: cpack asks file which installed files are programs and dpkg-shlibdeps
+# which libraries they need; desktop-file-validate checks the menu entry.
+package_packages=(dpkg-dev file desktop-file-utils)
 # The program benchmark: a desktop to run on, the tools that drive it, and a peer to compare with.
 bench_packages=(libbenchmark-dev xvfb xauth trayer dbus dbus-x11 xclip xdotool sqlite3 python3 copyq)
 
@@ -21,8 +25,9 @@ case "${1:-build}" in
   build) ;;
   run) wanted+=("${run_packages[@]}") ;;
   test) wanted+=("${test_packages[@]}") ;;
+  package) wanted+=("${package_packages[@]}") ;;
   bench) wanted+=("${bench_packages[@]}") ;;
-  *) echo "usage: $0 [build|run|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|run|test|bench|package]" >&2; exit 2 ;;
 esac
 
 missing=()
