@@ -22,8 +22,12 @@ trap 'rm -rf "$work"' EXIT INT TERM
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 
-mkdir -p "$work/IniFileFuzz" "$work/OptionsFileFuzz" "$work/SnapshotFileFuzz" \
-    "$work/SlotFileFuzz" "$work/RenameTemplateFuzz"
+targets="IniFileFuzz OptionsFileFuzz SnapshotFileFuzz SlotFileFuzz RenameTemplateFuzz \
+    HandOverListFuzz UpdateInputFuzz FormatTableFuzz ClipboardFilesFuzz DataFolderFuzz \
+    StoredFormFuzz"
+for target in $targets; do
+    mkdir -p "$work/$target"
+done
 printf '[Main]\r\nKey=Value\r\nPath=C:\\Temp\\a,b\r\n\r\n[Other]\r\nn=-12\r\n' \
     >"$work/IniFileFuzz/crlf.ini"
 printf '; comment\nkey=orphan\n[ Spaced ]\n  a = b = c  \n[broken\n[SPACED]\nA=dup\n' \
@@ -38,9 +42,24 @@ printf 'CF_TEXT\r\n(09:05) \r\n\r\nfirst\r\n\r\nlast\r\n\r\n' >"$work/SlotFileFu
 printf '/home/u/a b\r\n\r\n/tmp/\320\264\r\n12\r\n' >"$work/SlotFileFuzz/list"
 printf '\077\005\001\003\002\004<<Counter>>-<<Filename>> <<Random>>\000a\000/\000:\000/home/u/a.txt\000/tmp/.htaccess' \
     >"$work/RenameTemplateFuzz/tags"
+printf '2\000\357\273\277/home/u/a b/\r\n\r\n/tmp/\320\264\r\n' >"$work/HandOverListFuzz/utf8"
+printf '3\000\377\376/\000a\000\r\000\n\000' >"$work/HandOverListFuzz/utf16"
+printf '1.8\r\n' >"$work/UpdateInputFuzz/latest"
+printf '[update]\r\nserver=https://example.org/\r\n' >"$work/UpdateInputFuzz/server"
+printf '00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF' \
+    >"$work/UpdateInputFuzz/key"
+printf '49152 text/html\r\n49153 image/png\r\n49152 text/x-dup\r\n1 low/id\r\n' \
+    >"$work/FormatTableFuzz/table"
+printf 'text/x-new\000application/x-other' >"$work/FormatTableFuzz/names"
+printf '# comment\r\nfile:///home/u/a%%20b\r\nfile://host/share\r\n' >"$work/ClipboardFilesFuzz/uris"
+printf '\024\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\001\000\000\000/\000a\000\000\000\000\000' \
+    >"$work/ClipboardFilesFuzz/drop"
+printf '[dir]\r\ncount=2\r\ndir=@/chosen/../folder/\r\n' >"$work/DataFolderFuzz/chosen"
+printf '[DIR]\ncount = 7\n' >"$work/DataFolderFuzz/unknown"
+printf '\003\011say "\320\237\321\200\320\270" <<!<tiravele>>!\r\n%%_' >"$work/StoredFormFuzz/quotes"
 
 status=0
-for target in IniFileFuzz OptionsFileFuzz SnapshotFileFuzz SlotFileFuzz RenameTemplateFuzz; do
+for target in $targets; do
     binary="$build_dir/tests/fuzz/$target"
     if [ ! -x "$binary" ]; then
         echo "$target: not found at $binary" >&2

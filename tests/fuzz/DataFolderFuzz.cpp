@@ -1,0 +1,85 @@
+#include "app/DataFolder.h"
+#include "app/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::app;
+
+namespace {
+
+// One private folder per process; every run starts from an empty copy of the program's folders.
+const QTemporaryDir& sandbox()
+{
+    static const QTemporaryDir dir;
+    if (!dir.isValid())
+        std::abort();
+    return dir;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + u'/');
+}
+
+// Whatever text names a folder, its clean absolute form is empty or absolute, clean and without a
+// trailing separator.
+void checkCleanPath(const QString& path)
+{
+    const QString clean = cleanAbsolutePath(path);
+    if (clean.isEmpty())
+        return;
+    if (!QDir::isAbsolutePath(clean) || QDir::cleanPath(clean) != clean ||
+        cleanAbsolutePath(clean) != clean || (clean.size() > 1 && clean.endsWith(u'/')))
+        std::abort();
+}
+
+} // namespace
+
+// The input is the folder-choice file "dir" beside the program, each "@" standing for the private
+// folder so that a chosen folder can be one the run may create. Whatever the file says, the data
+// folder found is an existing absolute folder of the mode found, and a second start finds the
+// same one. Choices that would leave the private folder are only checked as paths.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QString root = sandbox().filePath(u"run"_s);
+    QByteArray choiceBytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    choiceBytes.replace('@', root.toUtf8());
+
+    const IniDocument parsed = IniDocument::parse(choiceBytes);
+    const std::optional<QString> chosenText = parsed.value(u"dir", u"dir");
+    if (chosenText)
+        checkCleanPath(*chosenText);
+    // A chosen mode without a folder names the program's own.
+    const QString chosen = cleanAbsolutePath(chosenText.value_or(root + u"/program"_s));
+    if (!chosen.isEmpty() && !isInside(chosen, root))
+        return 0;
+
+    if (!QDir(root).removeRecursively() || !QDir().mkpath(root + u"/program"_s))
+        std::abort();
+    QFile file(root + u"/program/dir"_s);
+    if (!file.open(QIODevice::WriteOnly) || file.write(choiceBytes) != choiceBytes.size())
+        std::abort();
+    file.close();
+
+    const DataFolderLocator locator(root + u"/program"_s, root + u"/data"_s, root + u"/config"_s);
+    const DataFolderChoice first = locator.resolve();
+    const QString expected = first.mode == BesideProgram  ? root + u"/program"_s
+                             : first.mode == UserFolder   ? locator.defaultFolder()
+                             : first.mode == ChosenFolder ? chosen
+                                                          : QString();
+    if (expected.isEmpty() || first.folder != expected || !QFileInfo(first.folder).isDir())
+        std::abort();
+
+    const DataFolderChoice second = locator.resolve();
+    if (second.folder != first.folder || second.mode != first.mode)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "platform/FormatRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+using veltrane::platform::FormatRegistry;
+
+namespace {
+
+// One private folder per process for the table file.
+const QTemporaryDir& sandbox()
+{
+    static const QTemporaryDir dir;
+    if (!dir.isValid())
+        std::abort();
+    return dir;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isPlain(const QString& name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c > u' '; });
+}
+
+} // namespace
+
+// The input is read as a format table file, and its NUL-separated pieces that hold a "/" as the
+// format names another program offers. Whatever the table held, what is kept writes and reads
+// back unchanged, loading it from a file keeps the same, and no name registered afterwards comes
+// back under another one's id when the table is loaded again, as it is after a restart.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView input(data, static_cast<qsizetype>(size));
+
+    FormatRegistry merged;
+    merged.merge(input);
+    const QByteArray table = merged.serialize();
+    FormatRegistry again;
+    again.merge(table);
+    if (again.serialize() != table)
+        std::abort();
+
+    const QString path = sandbox().filePath(u"formats"_s);
+    QFile::remove(path);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(input.data(), input.size()) != input.size())
+            std::abort();
+    }
+    FormatRegistry loaded;
+    loaded.useTableFile(path);
+    if (loaded.serialize() != table)
+        std::abort();
+
+    QList<QPair<QString, veltrane::platform::FormatId>> registered;
+    for (const QByteArray& piece : input.toByteArray().split('\0')) {
+        const QString name = QString::fromUtf8(piece);
+        if (name.contains(u'/'))
+            registered.append({name, loaded.idFor(name)});
+    }
+    for (const auto& [name, id] : std::as_const(registered)) {
+        if (loaded.idFor(name) != id || loaded.nameOf(id) != name)
+            std::abort();
+    }
+    if (!loaded.serialize().isEmpty() && readFile(path) != loaded.serialize())
+        std::abort();
+
+    // After a restart an id names the same format or none; only a name with white space or a
+    // control character in it may be forgotten.
+    FormatRegistry restarted;
+    restarted.useTableFile(path);
+    for (const auto& [name, id] : std::as_const(registered)) {
+        const std::optional<QString> after = restarted.nameOf(id);
+        if (after ? *after != name : isPlain(name))
+            std::abort();
+    }
+    return 0;
+}
