@@ -3,26 +3,67 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
 
 namespace veltrane::app {
 
-bool writeStateFile(const QString& path, QByteArrayView bytes)
+ReplacingFile::ReplacingFile(const QString& path, Durability durability)
+    : m_path(path), m_durability(durability)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (durability == Durability::Synced)
+        m_file = std::make_unique<QSaveFile>(path);
+    else
+        m_file = std::make_unique<QTemporaryFile>(path + u".XXXXXX"_s);
+}
+
+// An uncommitted QSaveFile or QTemporaryFile removes its temporary file on destruction.
+ReplacingFile::~ReplacingFile() = default;
+
+bool ReplacingFile::open()
+{
+    m_failed = !m_file->open(QIODevice::WriteOnly) ||
+               // A QSaveFile's temporary file takes the old file's permissions; state files are
+               // private.
+               !m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return !m_failed;
+}
+
+bool ReplacingFile::write(QByteArrayView bytes)
+{
+    m_failed = m_failed || m_file->write(bytes.data(), bytes.size()) != bytes.size();
+    return !m_failed;
+}
+
+bool ReplacingFile::commit()
+{
+    if (m_failed)
         return false;
-    }
-    // QSaveFile gives the temporary file the old file's permissions; state files are private.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (m_durability == Durability::Synced)
+        return static_cast<QSaveFile&>(*m_file).commit();
+    auto& temporary = static_cast<QTemporaryFile&>(*m_file);
+    if (!temporary.flush())
         return false;
-    }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    // rename(2) replaces the target in one step; QFile::rename would refuse an existing target.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
+                            QFile::encodeName(m_path).toStdString(), error);
+    if (error)
         return false;
-    }
-    // Without a commit the destructor removes the temporary file and the target stays untouched.
-    return file.commit();
+    temporary.setAutoRemove(false);
+    temporary.close();
+    return true;
+}
+
+bool writeStateFile(const QString& path, QByteArrayView bytes, Durability durability)
+{
+    ReplacingFile file(path, durability);
+    return file.open() && file.write(bytes) && file.commit();
 }
 
 std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes)

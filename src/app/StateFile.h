@@ -2,18 +2,53 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFileDevice>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace veltrane::app {
 
-// Replaces the file at `path` with `bytes` in one step: the data goes to a temporary file in the
-// same folder, which is flushed to disk and then renamed over the target, so a crash or a full
-// disk leaves either the old file or the new one, never a mix. The result is readable and
-// writable by the owner only (0600), whatever the old file's permissions were. Returns false on
-// any failure; the old file then stays as it was.
-bool writeStateFile(const QString& path, QByteArrayView bytes);
+// How far a replaced state file must have got when the write returns.
+enum class Durability {
+    // On the storage device: a power cut right afterwards still finds the new file. For the
+    // settings, which are written rarely.
+    Synced,
+    // Replaced in one step for every reader and for a crash of the program, without waiting for
+    // the device. For the slot files, written at every capture, where a wait of several
+    // milliseconds per file would let quick clipboard changes pass uncaptured.
+    CrashSafe,
+};
+
+// A file replaced in one step: the data goes to a temporary file in the target's folder, which is
+// renamed over the target by commit(), so a crash or a full disk leaves either the old file or the
+// new one, never a mix. The result is readable and writable by the owner only (0600), whatever the
+// old file's permissions were. Without a commit the temporary file is removed and the target
+// stays as it was.
+class ReplacingFile {
+public:
+    ReplacingFile(const QString& path, Durability durability);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool open();
+    bool write(QByteArrayView bytes);
+    // Puts the new file in place; false on any failure of the writes or of this step.
+    bool commit();
+
+private:
+    QString m_path;
+    Durability m_durability;
+    std::unique_ptr<QFileDevice> m_file;
+    bool m_failed = false;
+};
+
+// Replaces the file at `path` with `bytes` through a `ReplacingFile`. Returns false on any
+// failure; the old file then stays as it was.
+bool writeStateFile(const QString& path, QByteArrayView bytes,
+                    Durability durability = Durability::Synced);
 
 // The whole content of the regular file at `path`, or nothing when it is missing, unreadable, not
 // a regular file or larger than `maxBytes`. Never reads more than `maxBytes` + 1 bytes, so a huge

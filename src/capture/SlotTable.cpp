@@ -266,7 +266,7 @@ bool SlotTable::saveClipboard(platform::ClipboardView* view)
         moveFiles(CurrentEntry, m_usedCount);
         added = true;
     }
-    app::writeStateFile(idFilePath(), encodeIdFile(m_usedCount));
+    app::writeStateFile(idFilePath(), encodeIdFile(m_usedCount), app::Durability::CrashSafe);
     if (added)
         Q_EMIT slotsChanged();
     return added;
@@ -324,10 +324,12 @@ bool SlotTable::writeRecordFiles(int n)
     const ClipSlot& slot = record(n);
     bool written = true;
     if (slot.kind == KindFileList)
-        written = app::writeStateFile(listPath(n), encodeSlotList(slot.files));
+        written = app::writeStateFile(listPath(n), encodeSlotList(slot.files),
+                                      app::Durability::CrashSafe);
     else
         removeFile(listPath(n));
-    return app::writeStateFile(recordPath(n), encodeSlotRecord(slot)) && written;
+    return app::writeStateFile(recordPath(n), encodeSlotRecord(slot), app::Durability::CrashSafe) &&
+           written;
 }
 
 bool SlotTable::rewriteSlot(int n, platform::ClipboardView* view)

@@ -1,9 +1,10 @@
 #include "capture/SnapshotFile.h"
 
+#include "app/StateFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -118,19 +119,15 @@ QByteArray serializeSnapshot(const SnapshotRecords& records)
 
 bool writeSnapshotFile(const QString& path, const SnapshotRecords& records)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file takes the old file's permissions; snapshots are private.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    app::ReplacingFile file(path, app::Durability::CrashSafe);
+    if (!file.open())
         return false;
     const auto count = countField(records);
-    if (file.write(count.data(), CountSize) != CountSize)
+    if (!file.write({count.data(), CountSize}))
         return false;
     for (const platform::ClipboardFormat& record : records) {
         const auto header = recordHeader(record);
-        if (file.write(header.data(), HeaderSize) != HeaderSize ||
-            file.write(record.bytes) != record.bytes.size())
+        if (!file.write({header.data(), HeaderSize}) || !file.write(record.bytes))
             return false;
     }
     return file.commit();

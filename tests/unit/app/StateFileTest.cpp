@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+using veltrane::app::Durability;
 using veltrane::app::readStateFile;
 using veltrane::app::writeStateFile;
 
@@ -39,13 +40,22 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(WriteStateFile, CreatesOwnerOnlyFile)
+// Both ways of replacing a file give the same files; they differ only in waiting for the device.
+class WriteStateFile : public ::testing::TestWithParam<Durability> {};
+
+INSTANTIATE_TEST_SUITE_P(Durabilities, WriteStateFile,
+                         ::testing::Values(Durability::Synced, Durability::CrashSafe),
+                         [](const ::testing::TestParamInfo<Durability>& test) {
+                             return test.param == Durability::Synced ? "Synced" : "CrashSafe";
+                         });
+
+TEST_P(WriteStateFile, CreatesOwnerOnlyFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"state"_s);
 
-    ASSERT_TRUE(writeStateFile(path, "first\r\n"));
+    ASSERT_TRUE(writeStateFile(path, "first\r\n", GetParam()));
     EXPECT_EQ(contentOf(path), QByteArray("first\r\n"));
     EXPECT_EQ(modeOf(path), 0600);
     // Nothing but the target is left in the folder.
@@ -53,7 +63,7 @@ TEST(WriteStateFile, CreatesOwnerOnlyFile)
               QStringList{u"state"_s});
 }
 
-TEST(WriteStateFile, ReplacesAnOlderFileAndTightensPermissions)
+TEST_P(WriteStateFile, ReplacesAnOlderFileAndTightensPermissions)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -62,25 +72,25 @@ TEST(WriteStateFile, ReplacesAnOlderFileAndTightensPermissions)
         SCOPED_TRACE(oldMode);
         writePlainFile(path, "an older and longer content\n", oldMode);
 
-        ASSERT_TRUE(writeStateFile(path, "new"));
+        ASSERT_TRUE(writeStateFile(path, "new", GetParam()));
         EXPECT_EQ(contentOf(path), QByteArray("new"));
         EXPECT_EQ(modeOf(path), 0600);
     }
 }
 
-TEST(WriteStateFile, EmptyContentGivesEmptyFile)
+TEST_P(WriteStateFile, EmptyContentGivesEmptyFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"state"_s);
     writePlainFile(path, "old", 0644);
 
-    ASSERT_TRUE(writeStateFile(path, {}));
+    ASSERT_TRUE(writeStateFile(path, {}, GetParam()));
     EXPECT_EQ(contentOf(path), QByteArray());
     EXPECT_EQ(modeOf(path), 0600);
 }
 
-TEST(WriteStateFile, FailsCleanlyWhenTheTargetCannotBeWritten)
+TEST_P(WriteStateFile, FailsCleanlyWhenTheTargetCannotBeWritten)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -101,7 +111,7 @@ TEST(WriteStateFile, FailsCleanlyWhenTheTargetCannotBeWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(writeStateFile(root.filePath(c.target), "data"));
+        EXPECT_FALSE(writeStateFile(root.filePath(c.target), "data", GetParam()));
     }
 
     // Nothing was created or changed.
