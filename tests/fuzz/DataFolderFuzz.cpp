@@ -1,10 +1,9 @@
+#include "FuzzSandbox.h"
 #include "app/DataFolder.h"
 #include "app/IniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +13,6 @@ using namespace Qt::StringLiterals;
 using namespace veltrane::app;
 
 namespace {
-
-// One private folder per process; every run starts from an empty copy of the program's folders.
-const QTemporaryDir& sandbox()
-{
-    static const QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
-    return dir;
-}
 
 bool isInside(const QString& path, const QString& folder)
 {
@@ -49,7 +39,7 @@ void checkCleanPath(const QString& path)
 // same one. Choices that would leave the private folder are only checked as paths.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString root = sandbox().filePath(u"run"_s);
+    const QString root = veltrane::fuzz::sandbox().filePath(u"run"_s);
     QByteArray choiceBytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     choiceBytes.replace('@', root.toUtf8());
 
@@ -64,10 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!QDir(root).removeRecursively() || !QDir().mkpath(root + u"/program"_s))
         std::abort();
-    QFile file(root + u"/program/dir"_s);
-    if (!file.open(QIODevice::WriteOnly) || file.write(choiceBytes) != choiceBytes.size())
-        std::abort();
-    file.close();
+    veltrane::fuzz::writeFile(root + u"/program/dir"_s, choiceBytes);
 
     const DataFolderLocator locator(root + u"/program"_s, root + u"/data"_s, root + u"/config"_s);
     const DataFolderChoice first = locator.resolve();

@@ -1,7 +1,7 @@
+#include "FuzzSandbox.h"
 #include "platform/FormatRegistry.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,15 +12,6 @@ using namespace Qt::StringLiterals;
 using veltrane::platform::FormatRegistry;
 
 namespace {
-
-// One private folder per process for the table file.
-const QTemporaryDir& sandbox()
-{
-    static const QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
-    return dir;
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -51,14 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again.serialize() != table)
         std::abort();
 
-    const QString path = sandbox().filePath(u"formats"_s);
-    QFile::remove(path);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(input.data(), input.size()) != input.size())
-            std::abort();
-    }
+    const QString path = veltrane::fuzz::sandbox().filePath(u"formats"_s);
+    veltrane::fuzz::writeFile(path, input);
     FormatRegistry loaded;
     loaded.useTableFile(path);
     if (loaded.serialize() != table)

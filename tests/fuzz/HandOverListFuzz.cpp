@@ -1,11 +1,10 @@
+#include "FuzzSandbox.h"
 #include "files/CopyJob.h"
 #include "files/HandOverList.h"
 #include "platform/fake/FakeServices.h"
 #include "rename/RenameListFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,22 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace veltrane;
 
 namespace {
-
-// One private folder per process for the list files and the copy helper's target.
-const QTemporaryDir& sandbox()
-{
-    static const QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
-    return dir;
-}
-
-void writeFile(const QString& path, QByteArrayView bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size())
-        std::abort();
-}
 
 QString withoutTrailingSlash(const QString& path)
 {
@@ -65,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((validUtf16 && reread != lines) || files::encodeHandOverList(reread) != written)
         std::abort();
 
-    const QString listFile = sandbox().filePath(u"list"_s);
-    writeFile(listFile, listBytes);
+    const QString listFile = fuzz::sandbox().filePath(u"list"_s);
+    fuzz::writeFile(listFile, listBytes);
     if (files::readHandOverList(listFile, nullptr) != lines)
         std::abort();
 
@@ -74,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.paths != lines || !read.error.isEmpty() || QFileInfo::exists(listFile))
         std::abort();
 
-    writeFile(listFile, listBytes);
-    const QString target = sandbox().filePath(u"target"_s);
+    fuzz::writeFile(listFile, listBytes);
+    const QString target = fuzz::sandbox().filePath(u"target"_s);
     platform::fake::FakeFileOperations operations;
     const files::CopyJobOutcome outcome =
         files::runCopyJob({u"copy"_s, modeText, target + u'/', listFile}, operations);

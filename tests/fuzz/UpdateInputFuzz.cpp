@@ -1,11 +1,10 @@
+#include "FuzzSandbox.h"
 #include "app/IniFile.h"
 #include "update/Signature.h"
 #include "update/UpdateServer.h"
 #include "update/VersionFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cctype>
 #include <cstddef>
@@ -18,22 +17,6 @@ using namespace veltrane;
 using namespace veltrane::update;
 
 namespace {
-
-// One private folder per process for the downloaded version file and the option file.
-const QTemporaryDir& sandbox()
-{
-    static const QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
-    return dir;
-}
-
-void writeFile(const QString& path, QByteArrayView bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size())
-        std::abort();
-}
 
 // What the update server's version file says: nothing for an error page, the running version
 // only when its first line is exactly that, else a new version named by that line. Read from a
@@ -63,8 +46,8 @@ void checkVersionFile(QByteArrayView input)
         break;
     }
 
-    const QString path = sandbox().filePath(u"new_version"_s);
-    writeFile(path, input);
+    const QString path = fuzz::sandbox().filePath(u"new_version"_s);
+    fuzz::writeFile(path, input);
     const VersionCheck taken = takeVersionFile(path);
     const VersionCheck expected = judgeVersionFile(content.left(4096));
     if (taken.answer != expected.answer || taken.newVersion != expected.newVersion ||
@@ -102,8 +85,8 @@ void checkPublicKeyHex(QByteArrayView input)
 // under its own path.
 void checkUpdateServer(QByteArrayView input)
 {
-    const QString optionFile = sandbox().filePath(u"options.ini"_s);
-    writeFile(optionFile, input);
+    const QString optionFile = fuzz::sandbox().filePath(u"options.ini"_s);
+    fuzz::writeFile(optionFile, input);
     const std::optional<app::IniDocument> document = app::readIniFile(optionFile);
     const QString server = readUpdateServer(optionFile);
     if (server != updateServer(document.value_or(app::IniDocument())))
