@@ -6,6 +6,8 @@
 #include "history/StoredForm.h"
 #include "platform/Platform.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace veltrane {
@@ -25,6 +27,7 @@ ClipboardManager::ClipboardManager(platform::Platform& platform, app::Session& s
         std::make_unique<capture::CapturePipeline>(*m_platform.clipboard, m_slots, state, *this);
     QObject::connect(m_platform.clipboard.get(), &platform::Clipboard::contentLost, m_capture.get(),
                      [this] { bringBackNewestSlot(); });
+    trimAfterLargeEntries();
 }
 
 // The capture goes first, then the history writes what it still has queued and closes.
@@ -38,11 +41,30 @@ void ClipboardManager::start()
 void ClipboardManager::addText(const QString& text, const QDateTime& when)
 {
     m_history->submit(history::textRow(text, when));
+    m_trimAfterWrite = m_trimAfterWrite || text.size() >= LargeEntry;
 }
 
 void ClipboardManager::addFiles(const QStringList& paths, const QDateTime& when)
 {
     m_history->submit(history::fileRow(paths, when));
+}
+
+void ClipboardManager::trimAfterLargeEntries()
+{
+    QObject::connect(&m_slots, &capture::SlotTable::slotsChanged, m_capture.get(), [this] {
+        const int newest = m_slots.usedCount();
+        const bool large = newest > 0 && m_slots.record(newest).text.size() >= LargeEntry;
+        m_trimAfterCapture = m_trimAfterCapture || large;
+    });
+    QObject::connect(m_capture.get(), &capture::CapturePipeline::changeHandled, m_capture.get(),
+                     [this] {
+                         if (std::exchange(m_trimAfterCapture, false))
+                             m_platform.memoryTrimmer->trim();
+                     });
+    QObject::connect(m_history.get(), &history::HistoryWorker::changed, m_capture.get(), [this] {
+        if (std::exchange(m_trimAfterWrite, false))
+            m_platform.memoryTrimmer->trim();
+    });
 }
 
 void ClipboardManager::bringBackNewestSlot()

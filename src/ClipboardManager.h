@@ -40,9 +40,16 @@ public:
     void addText(const QString& text, const QDateTime& when) override;
     void addFiles(const QStringList& paths, const QDateTime& when) override;
 
+    // An entry this large leaves megabytes of freed heap behind once it is handled.
+    static constexpr qsizetype LargeEntry = 1 << 20;
+
 private:
     // The owner of the clipboard ended without handing it over: the newest slot comes back.
     void bringBackNewestSlot();
+    // A large entry's transient copies (the clipboard's bytes, the snapshot, the stored form)
+    // are freed after its capture and after its history row is written; the heap pages they
+    // held go back to the system then, instead of staying with the idle program.
+    void trimAfterLargeEntries();
 
     platform::Platform& m_platform;
     app::Session& m_session;
@@ -50,6 +57,8 @@ private:
     capture::SlotTable m_slots;
     std::unique_ptr<history::HistoryWorker> m_history;
     std::unique_ptr<capture::CapturePipeline> m_capture;
+    bool m_trimAfterCapture = false;
+    bool m_trimAfterWrite = false;
 };
 
 } // namespace veltrane
