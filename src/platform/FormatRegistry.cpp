@@ -50,10 +50,12 @@ void FormatRegistry::useTableFile(const QString& path)
         save();
 }
 
-FormatId FormatRegistry::idFor(const QString& name)
+std::optional<FormatId> FormatRegistry::idFor(const QString& name)
 {
     if (const auto found = m_ids.constFind(name); found != m_ids.cend())
         return *found;
+    if (m_names.size() >= RegisteredRange)
+        return std::nullopt;
     FormatId id = preferredId(name);
     while (m_names.contains(id))
         id = format::FirstRegisteredFormat +

@@ -17,8 +17,9 @@ public:
     // Loads the table and keeps it in step from now on; ids handed out before are merged in.
     void useTableFile(const QString& path);
 
-    // The id of a format name, registered when new.
-    FormatId idFor(const QString& name);
+    // The id of a format name, registered when new; nothing when every id of the range is taken
+    // (16 384 names), and such a format is then left out rather than given another's id.
+    std::optional<FormatId> idFor(const QString& name);
     // The name registered under an id.
     std::optional<QString> nameOf(FormatId id) const;
 

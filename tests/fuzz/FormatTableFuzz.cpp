@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QList<QPair<QString, veltrane::platform::FormatId>> registered;
     for (const QByteArray& piece : input.toByteArray().split('\0')) {
         const QString name = QString::fromUtf8(piece);
-        if (name.contains(u'/'))
-            registered.append({name, loaded.idFor(name)});
+        if (const auto id = name.contains(u'/') ? loaded.idFor(name) : std::nullopt)
+            registered.append({name, *id});
     }
     for (const auto& [name, id] : std::as_const(registered)) {
         if (loaded.idFor(name) != id || loaded.nameOf(id) != name)

@@ -34,7 +34,8 @@ public:
             if (type == mime::UriList && !fileList().isEmpty())
                 m_ids.append(format::FileList);
             // The URL list also keeps its own bytes, so it comes back exactly as offered.
-            m_ids.append(m_registry.idFor(type));
+            if (const auto id = m_registry.idFor(type))
+                m_ids.append(*id);
         }
     }
 

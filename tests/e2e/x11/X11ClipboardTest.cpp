@@ -57,7 +57,8 @@ protected:
     {
         return waitUntil([&] {
             auto view = clipboard->open();
-            return view && view->formats().contains(clipboard->formatRegistry().idFor(type));
+            return view &&
+                   view->formats().contains(clipboard->formatRegistry().idFor(type).value());
         });
     }
 

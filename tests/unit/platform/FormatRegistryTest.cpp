@@ -19,7 +19,7 @@ TEST(FormatRegistry, IdsAreStableAcrossRestartsAndTables)
         FormatRegistry registry;
         registry.useTableFile(table);
         for (const QString& name : names)
-            first.append(registry.idFor(name));
+            first.append(*registry.idFor(name));
     }
     for (const FormatId id : first)
         EXPECT_GE(id, 0xC000u);
@@ -41,7 +41,7 @@ TEST(FormatRegistry, IdsAreStableAcrossRestartsAndTables)
 TEST(FormatRegistry, ClashesAndDamagedTablesKeepOneNamePerId)
 {
     FormatRegistry registry;
-    const FormatId html = registry.idFor(u"text/html"_s);
+    const FormatId html = *registry.idFor(u"text/html"_s);
     // A table that gives the same number to another name, or nonsense, changes nothing known.
     registry.merge(QByteArray::number(html) + " text/other\r\n"
                                               "12 text/low\r\n"
@@ -52,7 +52,7 @@ TEST(FormatRegistry, ClashesAndDamagedTablesKeepOneNamePerId)
     EXPECT_FALSE(registry.nameOf(12).has_value());
     EXPECT_FALSE(registry.nameOf(49998).has_value());
     // The name that lost the clash gets a number of its own when it is met.
-    const FormatId other = registry.idFor(u"text/other"_s);
+    const FormatId other = *registry.idFor(u"text/other"_s);
     EXPECT_NE(other, html);
     EXPECT_EQ(registry.nameOf(other), u"text/other"_s);
 }
@@ -71,9 +71,9 @@ TEST(FormatRegistry, NamesATableLineCannotHoldAreNotWritten)
     {
         FormatRegistry registry;
         registry.useTableFile(table);
-        plantedId = registry.idFor(planted);
-        trailingId = registry.idFor(trailing);
-        plainId = registry.idFor(u"text/x-c"_s);
+        plantedId = *registry.idFor(planted);
+        trailingId = *registry.idFor(trailing);
+        plainId = *registry.idFor(u"text/x-c"_s);
         // For this run every name has its id.
         EXPECT_EQ(registry.nameOf(plantedId), planted);
         EXPECT_EQ(registry.nameOf(trailingId), trailing);
@@ -85,4 +85,21 @@ TEST(FormatRegistry, NamesATableLineCannotHoldAreNotWritten)
     EXPECT_FALSE(restarted.nameOf(plantedId).has_value());
     EXPECT_FALSE(restarted.nameOf(trailingId).has_value());
     EXPECT_EQ(restarted.nameOf(plainId), u"text/x-c"_s);
+}
+
+// Once every id of the range names a format, a new name gets none instead of another's id.
+TEST(FormatRegistry, ANewNameAfterTheRangeIsFullGetsNoId)
+{
+    FormatRegistry registry;
+    QHash<QString, FormatId> ids;
+    for (int n = 0; n < 0x4000; ++n) {
+        const QString name = u"application/x-type-%1"_s.arg(n);
+        const auto id = registry.idFor(name);
+        ASSERT_TRUE(id.has_value()) << n;
+        ids.insert(name, *id);
+    }
+    EXPECT_EQ(QSet<FormatId>(ids.cbegin(), ids.cend()).size(), 0x4000);
+    EXPECT_FALSE(registry.idFor(u"application/x-one-too-many"_s).has_value());
+    // Known names keep their ids.
+    EXPECT_EQ(registry.idFor(u"application/x-type-7"_s), ids.value(u"application/x-type-7"_s));
 }
