@@ -217,19 +217,19 @@ class Driver:
             return self.offer_file(path)
         self.drain()
         self.process.stdin.write(b"text " + text.encode() + b"\n")
-        self.read_ns = None
         return self._owned()
 
     def offer_file(self, path):
         self.drain()
         self.process.stdin.write(b"file " + path.encode() + b"\n")
-        self.read_ns = None
         return self._owned()
 
     def _owned(self):
         while True:
             word, value = self._next_line(30)
             if word == "owned":
+                # A read reported before this line was of an earlier entry.
+                self.read_ns = None
                 return value
             if word != "read":
                 raise RuntimeError(f"the clipboard driver says: {word} {value}")
@@ -479,7 +479,6 @@ class Run:
         pss, rss = memory_kb(self.manager.pids())
         self.record(f"{key} PSS (KiB)", pss)
         self.record(f"{key} RSS (KiB)", rss)
-        return pss, rss
 
     def settle(self):
         time.sleep(self.options.settle)
@@ -530,8 +529,9 @@ class Run:
                     switches_after - switches_before)
 
     def latency(self):
-        delays = {"read": [], "slot": [], "history": []}
-        missed = 0
+        stages = ["read", "slot", "history"] if self.manager.has_slots else ["read", "history"]
+        delays = {stage: [] for stage in stages}
+        missed = dict.fromkeys(stages, 0)
         for n in range(self.options.latency_changes):
             text = f"latency-{n} " + realistic_text("", 300, self.rng).replace("\n", " ")
             owned = self.driver.offer(text)
@@ -546,21 +546,24 @@ class Run:
                         seen[name] = time.monotonic_ns()
                 time.sleep(0.0005)
             self.driver.drain()
-            seen["read"] = self.driver.read_ns
-            if len(seen) <= len(checks) or seen["read"] is None:
-                missed += 1
-                continue
-            for name, at in seen.items():
-                delays[name].append((at - owned) / 1e6)
+            if self.driver.read_ns is not None:
+                seen["read"] = self.driver.read_ns
+            for stage in stages:
+                if stage in seen:
+                    delays[stage].append((seen[stage] - owned) / 1e6)
+                else:
+                    missed[stage] += 1
             # Changes a user makes come apart, not back to back.
             time.sleep(0.1)
-        for name, values in (("change to clipboard read (ms)", delays["read"]),
-                             ("change to slot (ms)", delays["slot"]),
-                             ("change to history (ms)", delays["history"])):
-            if values:
-                self.record(f"{name} median", round(statistics.median(values), 1))
-                self.record(f"{name} max", round(max(values), 1))
-        self.record(f"latency changes missed of {self.options.latency_changes}", missed)
+        changes = self.options.latency_changes
+        for stage in stages:
+            name = "clipboard read" if stage == "read" else stage
+            if delays[stage]:
+                self.record(f"change to {name} (ms) median",
+                            round(statistics.median(delays[stage]), 1))
+                self.record(f"change to {name} (ms) max", round(max(delays[stage]), 1))
+            self.record(f"changes of {changes} 0.1 s apart never reaching the {name}",
+                        missed[stage])
 
     def twelve_slots(self):
         arrived = 0
