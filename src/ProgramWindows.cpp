@@ -3,6 +3,7 @@
 #include "ClipboardManager.h"
 #include "app/Session.h"
 #include "app/StartMode.h"
+#include "history/HistoryWorker.h"
 #include "platform/Platform.h"
 #include "ui/editor/EditorTexts.h"
 #include "ui/options/HotkeyRegistration.h"
@@ -45,6 +46,12 @@ void ProgramWindows::wireNormalStart(const UpdateCheckSetup& updates)
                      [this] { m_options.get().open(); });
     QObject::connect(&m_mainWindow, &MainWindow::aboutRequested, &m_mainWindow,
                      [this] { m_about.get().open(); });
+    // Before a move of the data folder the browser's reading connections close, so that the
+    // history's writer closes last and leaves one database file to move.
+    QObject::connect(&m_manager.history(), &history::HistoryWorker::closing, &m_mainWindow, [this] {
+        if (auto* queries = m_historyQueries.ifCreated())
+            queries->close();
+    });
     m_mainWindow.setHistoryAvailable(true);
     m_mainWindow.setOptionsAvailable(true);
     m_mainWindow.setAboutAvailable(true);

@@ -22,17 +22,26 @@ HistoryQueries::HistoryQueries(const QString& databasePath, QObject* parent)
 
 HistoryQueries::~HistoryQueries()
 {
-    m_stopping.store(true);
-    {
-        const std::lock_guard lock(m_mutex);
-        m_closing = true;
-        m_wake.notify_all();
-    }
-    m_thread.join();
+    close();
     m_answerNotifier.reset();
     if (m_answerFd >= 0) {
         ::close(m_answerFd);
     }
+}
+
+void HistoryQueries::close()
+{
+    m_stopping.store(true);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+        m_answer.reset();
+        m_wake.notify_all();
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_rowReader.reset();
 }
 
 void HistoryQueries::requestIds(const QString& typed)
@@ -103,6 +112,9 @@ void HistoryQueries::deliver()
 
 std::vector<HistoryEntry> HistoryQueries::rows(const QList<qint64>& ids)
 {
+    if (m_stopping.load()) {
+        return {};
+    }
     if (!m_rowReader || !m_rowReader->isUsable()) {
         m_rowReader = std::make_unique<HistoryDatabase>(m_path, HistoryDatabase::Access::Read);
     }

@@ -30,8 +30,7 @@ class HistoryQueries : public QObject {
 
 public:
     explicit HistoryQueries(const QString& databasePath, QObject* parent = nullptr);
-    // Stops a running id query at its next step and waits for its thread to end; an answer still
-    // on its way is dropped.
+    // Closes, see `close`.
     ~HistoryQueries() override;
 
     HistoryQueries(const HistoryQueries&) = delete;
@@ -43,6 +42,11 @@ public:
     void requestIds(const QString& typed);
     // The rows with these ids in this order; ids without a row are left out.
     std::vector<HistoryEntry> rows(const QList<qint64>& ids);
+
+    // Stops a running id query at its next step, waits for its thread to end and closes both
+    // reading connections, so the database file can be moved. An answer still on its way is
+    // dropped; later requests get no answer and no rows.
+    void close();
 
 Q_SIGNALS:
     void idsReady(const QList<qint64>& ids);

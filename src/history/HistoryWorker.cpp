@@ -91,6 +91,8 @@ void HistoryWorker::flush()
 
 void HistoryWorker::close()
 {
+    if (!m_closed)
+        Q_EMIT closing();
     // The reader goes first, so that the writer is the last connection: closing it folds the
     // WAL back into the database file and removes the -wal and -shm files.
     {

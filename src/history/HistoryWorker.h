@@ -88,6 +88,9 @@ Q_SIGNALS:
     // worker, after the worker has run every statement that was due and stored at least one;
     // a burst of statements gives one signal.
     void changed();
+    // `close` has begun: other connections to the database are to close now, so that the
+    // writer's closing is the last and folds the WAL back into the file.
+    void closing();
 
 private:
     enum class OpenState { Opening, Usable, Unusable };

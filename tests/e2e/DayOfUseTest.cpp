@@ -196,14 +196,12 @@ TEST_F(DayOfUseTest, EverythingDoneInADayIsThereAfterARestart)
 
     EXPECT_TRUE(readFile(dirFile()).value_or(QByteArray()).contains(dataFolder.toUtf8()))
         << readFile(dirFile()).value_or(QByteArray()).toStdString();
-    // The state files left the old folder; the history's shared-memory index is SQLite's own
-    // cache, not state.
+    // Every state file left the old folder, the history's WAL files included.
     const QStringList left = namesIn(defaultDataFolder());
-    for (const QString& name : namesIn(dataFolder)) {
-        if (!name.endsWith(u"-shm"_s)) {
-            EXPECT_FALSE(left.contains(name)) << name.toStdString();
-        }
-    }
+    for (const QString& name : namesIn(dataFolder))
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    for (const QString& name : left)
+        EXPECT_FALSE(name.startsWith(u"history"_s)) << name.toStdString();
     ASSERT_NO_FATAL_FAILURE(expectSlots(dataFolder));
     // The new start may record the clipboard it finds once more, after the day's rows.
     EXPECT_EQ(historyTexts(dataFolder).mid(0, history.size()), history);

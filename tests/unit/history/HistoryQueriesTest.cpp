@@ -2,9 +2,11 @@
 
 #include "TestSupport.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryWorker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -207,6 +209,29 @@ TEST_F(HistoryQueriesTest, GoingAwayWhileQueriesRunIsClean)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_answers.size(), answered);
     EXPECT_EQ(answered, 10u);
+}
+
+} // namespace
+
+namespace {
+
+// The writer's closing tells the browser's queries to close first, so it closes last and takes
+// the WAL and its index with it: the database is one file again, ready to be moved.
+TEST_F(HistoryQueriesTest, ClosedWithTheWriterTheyLeaveOneDatabaseFile)
+{
+    store({u"one"_s, u"two"_s});
+    HistoryWorker worker(path(), 100);
+    HistoryQueries queries(path());
+    QObject::connect(&worker, &HistoryWorker::closing, &queries, &HistoryQueries::close);
+    collect(queries);
+    ASSERT_EQ(answerTo(queries, QString()), (QList<qint64>{1, 2}));
+    ASSERT_EQ(queries.rows({1}).size(), 1u);
+    ASSERT_TRUE(QFile::exists(path() + u"-shm"_s));
+
+    worker.close();
+    EXPECT_FALSE(QFile::exists(path() + u"-wal"_s));
+    EXPECT_FALSE(QFile::exists(path() + u"-shm"_s));
+    EXPECT_TRUE(queries.rows({1}).empty());
 }
 
 } // namespace
