@@ -217,9 +217,10 @@ TEST_F(SoakTest, TenThousandChangesKeepMemorySlotsAndHistoryInShape)
     ProgramProcess& instance = *m_instance;
     ClipboardCycler& cycler = cycle(0, Contents);
 
-    // Memory is sampled when the slots hold short entries only: well after each large text
-    // (every 500th content, at 250), so its slot has been pushed out by twelve newer ones.
-    constexpr int SampleEvery = 250;
+    // Memory is sampled when the slots hold short entries only: at least 62 contents after each
+    // large text (every 500th content, at 250), so its slot has been pushed out by twelve newer
+    // ones.
+    constexpr int SampleEvery = 125;
     QList<long long> samples;
     int read = 0;
     for (int expected = 0; expected < Contents; ++expected) {
@@ -241,18 +242,16 @@ TEST_F(SoakTest, TenThousandChangesKeepMemorySlotsAndHistoryInShape)
 
     // Everything but the images is read by the program (they are listed, never fetched).
     EXPECT_GE(read, Contents * 8 / 10);
-    // The typical memory of the second quarter (the history is full by then) against that of
-    // the last. The allocator may hold on to a large text's buffers for a while after the text
-    // has gone, and keeps more the larger the largest text so far was, up to a few times 10 MB
-    // (a 5 MB text as UTF-16): that shows in single samples, which the median passes over. A
-    // leak raises every sample: one of 1.6 kB per change, a short text's worth, adds the 8 MB
-    // allowed over the 5000 changes between the quarters, and one of any large text more.
-    const auto median = [&](qsizetype quarter) {
-        QList<long long> part = samples.mid(quarter * samples.size() / 4, samples.size() / 4);
-        std::ranges::sort(part);
-        return part.at(part.size() / 2);
+    // The lowest memory of the second quarter (the history is full by then) against that of
+    // the last. Between large texts the allocator holds on to freed buffers for a while, and
+    // more the larger the largest text so far was: single samples swing by some 40 MB, and the
+    // lowest of a quarter by up to 9 MB with no trend from run to run. A leak raises every
+    // sample: one of 3.3 kB per change, two short texts' worth, adds the 16 MB allowed over the
+    // 5000 changes between the quarters, and one of any large text far more.
+    const auto lowest = [&](qsizetype quarter) {
+        return std::ranges::min(samples.mid(quarter * samples.size() / 4, samples.size() / 4));
     };
-    EXPECT_LE(median(3) - median(1), 8 * 1024) << "memory grows";
+    EXPECT_LE(lowest(3) - lowest(1), 16 * 1024) << "memory grows";
 
     ASSERT_TRUE(waitUntil([&] { return newestSlot().text == soakText(last); }))
         << "count file: " << dataFileContent(u"id"_s)
