@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace veltrane::e2e {
 
 using namespace Qt::StringLiterals;
@@ -55,10 +57,16 @@ void ProgramWindowsTest::showFromTray()
 
 void ProgramWindowsTest::chooseFromTrayMenu(int n)
 {
-    const qsizetype before = visibleProgramWindows();
+    // The menu is a window that was not there before; others (a helper process's progress
+    // window, say) may go meanwhile.
+    const QStringList before = visibleProgramWindowIds();
     ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
     ASSERT_TRUE(tools().click(3).ok());
-    ASSERT_TRUE(waitUntil([&] { return visibleProgramWindows() == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList now = visibleProgramWindowIds();
+        return std::any_of(now.cbegin(), now.cend(),
+                           [&](const QString& id) { return !before.contains(id); });
+    }));
     for (int i = 0; i < n; ++i)
         ASSERT_TRUE(tools().key(u"Down"_s).ok());
     ASSERT_TRUE(tools().key(u"Return"_s).ok());

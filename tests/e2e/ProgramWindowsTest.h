@@ -51,12 +51,11 @@ protected:
     // Clicks the tray icon and waits for the main window.
     void showFromTray();
     // The visible windows of the program's class: the tray icon, open windows and menus.
-    qsizetype visibleProgramWindows() const
+    qsizetype visibleProgramWindows() const { return visibleProgramWindowIds().size(); }
+    QStringList visibleProgramWindowIds() const
     {
-        return tools()
-            .searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                            QStringLiteral("veltrane")})
-            .size();
+        return tools().searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                      QStringLiteral("veltrane")});
     }
     // Opens the tray icon's menu and chooses its `n`th item (1 = "Startup", 2 = the language
     // menu, 3 = "Options...", 4 = "History", 5 = "About"; greyed items do not count) with the keys.
