@@ -70,6 +70,9 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     veltrane::ProgramWindows windows(*platform, session, manager, mode,
                                      {updatePublicKey(), firstUpdateCheckDelay()});
     manager.start();
+    // Building the windows freed more heap than it keeps (rendered pictures, font set-up); it goes
+    // back to the system before the program settles in the tray.
+    platform->memoryTrimmer->trim();
     const int exitCode = QApplication::exec();
     session.saveOptions();
     return exitCode;
