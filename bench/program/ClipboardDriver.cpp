@@ -143,7 +143,14 @@ public:
         QObject::connect(&m_next, &QTimer::timeout, [this] { offerNext(); });
     }
 
-    void start() { offerNext(); }
+    // A process answers the first request for its clipboard only once its event loop runs, which
+    // can take longer than the interval; the series starts once a warm-up entry has been read (or
+    // has waited for a reader as long as an entry of the series would).
+    void start()
+    {
+        offer("warm-up " + m_prefix, [this] { m_next.start(0); });
+        m_next.start(ReadTimeoutMs);
+    }
 
 private:
     void offerNext()
