@@ -31,6 +31,17 @@ protected:
     // The slot at `index` (from 0) was used: it moves to the newest place.
     void used(qsizetype index) { m_slots.append(m_slots.takeAt(index)); }
 
+    // Searches the history for the quote and puts it back on the clipboard from there.
+    void reuseQuoteFromHistory()
+    {
+        ASSERT_NO_FATAL_FAILURE(openHistory());
+        ASSERT_NO_FATAL_FAILURE(searchHistory(u"quote"_s));
+        ASSERT_NO_FATAL_FAILURE(clickBrowser(FirstHistoryEntry));
+        ASSERT_TRUE(waitUntil([&] { return clipboardIs("styled quote"); }));
+        ASSERT_TRUE(tools().key(u"Escape"_s).ok());
+        ASSERT_TRUE(waitUntil([&] { return !tools().windowGeometry(BrowserTitle).has_value(); }));
+    }
+
     // The slot files of `folder` hold the expected slots, oldest first, and no more.
     void expectSlots(const QString& folder) const
     {
@@ -118,12 +129,7 @@ TEST_F(DayOfUseTest, EverythingDoneInADayIsThereAfterARestart)
         << slotRecord(1).toStdString();
 
     // The quote is found again in the history.
-    ASSERT_NO_FATAL_FAILURE(openHistory());
-    ASSERT_NO_FATAL_FAILURE(searchHistory(u"quote"_s));
-    ASSERT_NO_FATAL_FAILURE(clickBrowser(FirstHistoryEntry));
-    ASSERT_TRUE(waitUntil([&] { return clipboardIs("styled quote"); }));
-    ASSERT_TRUE(tools().key(u"Escape"_s).ok());
-    ASSERT_TRUE(waitUntil([&] { return !tools().windowGeometry(BrowserTitle).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(reuseQuoteFromHistory());
 
     // The files get numbered names in the renamer, opened from the editor's files page; the
     // renamed files come back as the newest slot.
@@ -209,12 +215,7 @@ TEST_F(DayOfUseTest, EverythingDoneInADayIsThereAfterARestart)
     EXPECT_EQ(iniValue(dataFolder + u"/option"_s, u"ololo"_s, u"7"_s), u"5000"_s);
 
     // The history still finds the quote, and the notes come back from the tray.
-    ASSERT_NO_FATAL_FAILURE(openHistory());
-    ASSERT_NO_FATAL_FAILURE(searchHistory(u"quote"_s));
-    ASSERT_NO_FATAL_FAILURE(clickBrowser(FirstHistoryEntry));
-    ASSERT_TRUE(waitUntil([&] { return clipboardIs("styled quote"); }));
-    ASSERT_TRUE(tools().key(u"Escape"_s).ok());
-    ASSERT_TRUE(waitUntil([&] { return !tools().windowGeometry(BrowserTitle).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(reuseQuoteFromHistory());
     ASSERT_TRUE(waitUntil([&] { return !popupShown(); }));
     ASSERT_NO_FATAL_FAILURE(showFromTray());
     ASSERT_NO_FATAL_FAILURE(clickSlot(1, 1));

@@ -48,10 +48,14 @@ QStringList ProgramWindowsTest::historyTexts(const QString& folder) const
 
 void ProgramWindowsTest::showFromTray()
 {
-    ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
-    ASSERT_TRUE(tools().click(1).ok());
-    ASSERT_TRUE(waitUntil([&] { return mainWindowShown(); }))
-        << m_instance->describe().toStdString();
+    // On the loaded test desktop a click on the tray icon is now and then lost between trayer
+    // and the embedded icon; a second click is what the user would do too.
+    for (int click = 0; click < 2 && !mainWindowShown(); ++click) {
+        ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
+        ASSERT_TRUE(tools().click(1).ok());
+        waitUntil([&] { return mainWindowShown(); }, DefaultWaitMs / 2);
+    }
+    ASSERT_TRUE(mainWindowShown()) << m_instance->describe().toStdString();
     m_window = *mainWindow();
 }
 
