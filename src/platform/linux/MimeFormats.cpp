@@ -40,7 +40,9 @@ QStringList localFiles(const QList<QUrl>& urls)
         const QString file = url.isLocalFile() ? url.toLocalFile() : QString();
         if (!QDir::isAbsolutePath(file))
             return {};
-        files.append(file);
+        // "file:////" names "//" and "file:///a//b/" "/a//b/": the clean form names the same file
+        // and survives being written back as a URL, where a leading "//" would become a host.
+        files.append(QDir::cleanPath(file));
     }
     return files;
 }
