@@ -1,21 +1,27 @@
 #!/bin/sh
 # Runs every fuzz target of a fuzz build for a while, each from a small seed corpus.
-# Usage: run-fuzzers.sh BUILD_DIR SECONDS
-# Crash inputs are kept in BUILD_DIR/fuzz-artifacts. Exits non-zero when a target fails.
+# Usage: run-fuzzers.sh BUILD_DIR SECONDS [SEED]
+# The mutations follow SEED (1 unless given), so a run that passed here tries the same inputs
+# wherever it runs again for as long; another seed explores further. Crash inputs are kept in
+# BUILD_DIR/fuzz-artifacts, and the end of the output says which targets failed and why.
+# Exits non-zero when a target fails.
 set -eu
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 BUILD_DIR SECONDS [SEED]" >&2
     exit 2
 fi
 build_dir=$1
 seconds=$2
-case $seconds in
-    '' | *[!0-9]*)
-        echo "SECONDS must be a whole number" >&2
-        exit 2
-        ;;
-esac
+seed=${3:-1}
+for number in "$seconds" "$seed"; do
+    case $number in
+        '' | *[!0-9]*)
+            echo "SECONDS and SEED must be whole numbers" >&2
+            exit 2
+            ;;
+    esac
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -58,19 +64,30 @@ printf '[dir]\r\ncount=2\r\ndir=@/chosen/../folder/\r\n' >"$work/DataFolderFuzz/
 printf '[DIR]\ncount = 7\n' >"$work/DataFolderFuzz/unknown"
 printf '\003\011say "\320\237\321\200\320\270" <<!<tiravele>>!\r\n%%_' >"$work/StoredFormFuzz/quotes"
 
-status=0
+failures=""
 for target in $targets; do
     binary="$build_dir/tests/fuzz/$target"
     if [ ! -x "$binary" ]; then
-        echo "$target: not found at $binary" >&2
-        status=1
+        failures="$failures$target: not found at $binary
+"
         continue
     fi
-    echo "== $target ($seconds s)"
-    if ! "$binary" -max_total_time="$seconds" -artifact_prefix="$artifacts/$target-" \
-        "$work/$target"; then
-        echo "$target: FAILED" >&2
-        status=1
+    echo "== $target ($seconds s, seed $seed)"
+    log="$work/$target.log"
+    if "$binary" -seed="$seed" -max_total_time="$seconds" \
+        -artifact_prefix="$artifacts/$target-" "$work/$target" >"$log" 2>&1; then
+        grep -E '^(#[0-9]+[[:space:]]+DONE|Done )' "$log" || true
+    else
+        tail -n 40 "$log"
+        # The sanitizer's or libFuzzer's own verdict, and where the failing input was kept.
+        reason=$(grep -E '^(==[0-9]+== ?ERROR|SUMMARY|artifact_prefix|Test unit written)' \
+            "$log" || true)
+        failures="$failures$target: FAILED
+$reason
+"
     fi
 done
-exit $status
+if [ -n "$failures" ]; then
+    printf '\n== Fuzz targets that failed\n%s' "$failures" >&2
+    exit 1
+fi
