@@ -85,7 +85,8 @@ QString SlotTable::idFilePath() const
 //   number that has no record) is completed;
 // - a slot without a snapshot gets one made from its record;
 // - slots without an entry are dropped with their files and the others close up, files along;
-// - a slot parked as the spare entry by an interrupted move to the end becomes the newest slot.
+// - a slot parked as the spare entry by an interrupted move to the end becomes the newest slot;
+// - so does a captured entry whose add was cut short.
 void SlotTable::load()
 {
     m_records = {};
@@ -108,6 +109,7 @@ void SlotTable::load()
     }
     compact();
     recoverSpare();
+    adoptInterruptedCapture();
     Q_EMIT slotsChanged();
 }
 
@@ -202,6 +204,23 @@ void SlotTable::recoverSpare()
     record(SpareEntry) = {};
 }
 
+// The current entry's snapshot exists only from the moment a new entry is written until it moves
+// into its slot. Found whole at start, beside its record, it is a capture cut short, perhaps in
+// the middle of making room: it becomes the newest slot as it was about to. Anything else under
+// that name is a leftover that must not pass for a later entry's snapshot.
+void SlotTable::adoptInterruptedCapture()
+{
+    loadRecord(CurrentEntry);
+    const ClipSlot& entry = record(CurrentEntry);
+    const bool whole = !entry.kind.isEmpty() && exists(snapshotPath(CurrentEntry)) &&
+                       (entry.kind != KindFileList || exists(listPath(CurrentEntry)));
+    if (whole && findSlot(CurrentEntry) == 0)
+        appendAsNewest(CurrentEntry);
+    else
+        removeFile(snapshotPath(CurrentEntry));
+    record(CurrentEntry) = {};
+}
+
 void SlotTable::assignmentRec(int dst, int src)
 {
     ClipSlot& to = record(dst);
@@ -239,37 +258,39 @@ int SlotTable::findSlot(int entry) const
 bool SlotTable::saveClipboard(platform::ClipboardView* view)
 {
     record(CurrentEntry).timeLabel = timeLabel(now());
-    bool added = false;
-    if (m_usedCount == SlotCount) {
-        if (findSlot(CurrentEntry) == 0) {
-            writeEntryFiles(CurrentEntry, view);
-            deleteFiles(1);
-            for (int j = 2; j <= SlotCount; ++j) {
-                assignmentRec(j - 1, j);
-                moveFiles(j, j - 1);
-            }
-            assignmentRec(SlotCount, CurrentEntry);
-            moveFiles(CurrentEntry, SlotCount);
-            added = true;
-            if (!m_editor.editorWriting) {
-                int& edited = m_editor.editedSlot;
-                if (edited == 1)
-                    edited = -2;
-                else if (edited >= 2 && edited <= SlotCount)
-                    --edited;
-            }
-        }
-    } else if (m_usedCount == 0 || findSlot(CurrentEntry) == 0) {
+    const bool added = findSlot(CurrentEntry) == 0;
+    if (added) {
+        const bool full = m_usedCount == SlotCount;
         writeEntryFiles(CurrentEntry, view);
-        ++m_usedCount;
-        assignmentRec(m_usedCount, CurrentEntry);
-        moveFiles(CurrentEntry, m_usedCount);
-        added = true;
+        appendAsNewest(CurrentEntry);
+        if (full && !m_editor.editorWriting) {
+            int& edited = m_editor.editedSlot;
+            if (edited == 1)
+                edited = -2;
+            else if (edited >= 2 && edited <= SlotCount)
+                --edited;
+        }
     }
     app::writeStateFile(idFilePath(), encodeIdFile(m_usedCount), app::Durability::CrashSafe);
     if (added)
         Q_EMIT slotsChanged();
     return added;
+}
+
+// Record `entry` with its files becomes the newest slot; with every slot in use, the oldest goes.
+void SlotTable::appendAsNewest(int entry)
+{
+    if (m_usedCount == SlotCount) {
+        deleteFiles(1);
+        for (int j = 2; j <= SlotCount; ++j) {
+            assignmentRec(j - 1, j);
+            moveFiles(j, j - 1);
+        }
+        --m_usedCount;
+    }
+    ++m_usedCount;
+    assignmentRec(m_usedCount, entry);
+    moveFiles(entry, m_usedCount);
 }
 
 void SlotTable::moveToEnd(int n)
@@ -357,12 +378,14 @@ bool SlotTable::writeEntryFiles(int n, platform::ClipboardView* view)
 }
 
 // Each of the three files is renamed over its new name in one step; when the file is missing,
-// the one under the new name goes, so no stale file stays behind.
+// the one under the new name goes, so no stale file stays behind. The record goes first: a move
+// cut short leaves the record at its new number and the rest at the old one, which the next start
+// reunites, also when the old one is the current entry's.
 void SlotTable::moveFiles(int from, int to)
 {
     using PathOf = QString (SlotTable::*)(int) const;
     for (const PathOf pathOf :
-         {&SlotTable::snapshotPath, &SlotTable::recordPath, &SlotTable::listPath}) {
+         {&SlotTable::recordPath, &SlotTable::snapshotPath, &SlotTable::listPath}) {
         const QString source = (this->*pathOf)(from);
         const QString target = (this->*pathOf)(to);
         if (exists(source))

@@ -109,6 +109,8 @@ private:
     void reuniteInterruptedMove();
     void compact();
     void recoverSpare();
+    void adoptInterruptedCapture();
+    void appendAsNewest(int entry);
 
     QString m_folder;
     EditorLink& m_editor;

@@ -16,7 +16,8 @@ struct Scenario {
     QStringList before;
     std::function<void(SlotWorld&)> operation;
     // What a start after the interruption may find, the state before or after the operation
-    // included.
+    // included. A capture whose files were written is never lost: the operations here start
+    // after that.
     QList<QStringList> acceptable;
 };
 
@@ -42,15 +43,15 @@ TEST(CrashSafety, NoSlotIsLostWhereverAFileOperationIsCutOff)
         {"a new slot",
          five,
          [](SlotWorld& w) { w.add(u"FN"_s); },
-         {five, five + QStringList{u"FN"_s}}},
+         {five + QStringList{u"FN"_s}}},
         {"rotation at twelve",
          twelve,
          [](SlotWorld& w) { w.add(u"FN"_s); },
-         {twelve, twelve.mid(1), twelve.mid(1) + QStringList{u"FN"_s}}},
+         {twelve.mid(1) + QStringList{u"FN"_s}}},
         {"rotation at twelve with a text",
          twelve,
          [](SlotWorld& w) { w.add(u"N"_s); },
-         {twelve, twelve.mid(1), twelve.mid(1) + QStringList{u"N"_s}}},
+         {twelve.mid(1) + QStringList{u"N"_s}}},
         {"a file list to the end",
          five,
          [](SlotWorld& w) { w.table.moveToEnd(3); },

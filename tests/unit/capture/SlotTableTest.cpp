@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace veltrane::capture;
 using namespace veltrane::capture::test;
@@ -375,6 +377,30 @@ TEST(Load, RepairsWhateverTheFolderHolds)
         c.damage(world);
         Reloaded again(world.dir.path());
         EXPECT_TRUE(slotsAre(again.table, c.expected));
+    }
+}
+
+TEST(Load, ALeftoverSnapshotOfTheCurrentEntryNeverBecomesASlot)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> currentRecord;
+    };
+    const Case cases[] = {
+        {"beside the record of a slot's entry", u"A"_s},
+        {"without a record", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotWorld world;
+        world.addAll({u"A"_s, u"B"_s});
+        if (c.currentRecord)
+            writeRaw(world.file(u"cp.r.0"_s), encodeSlotRecord(entrySlot(*c.currentRecord)));
+        writeRaw(world.file(u"cp.0"_s), serializeSnapshot(entryFormats(u"X"_s)));
+
+        Reloaded again(world.dir.path());
+        EXPECT_TRUE(slotsAre(again.table, {u"A"_s, u"B"_s}));
+        EXPECT_FALSE(QFile::exists(world.file(u"cp.0"_s)));
     }
 }
 
