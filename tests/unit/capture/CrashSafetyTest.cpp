@@ -40,10 +40,7 @@ TEST(CrashSafety, NoSlotIsLostWhereverAFileOperationIsCutOff)
                              u"G"_s, u"H"_s,  u"I"_s, u"J"_s, u"K"_s, u"FL"_s};
     const QStringList five{u"A"_s, u"B"_s, u"FC"_s, u"D"_s, u"E"_s};
     const Scenario scenarios[] = {
-        {"a new slot",
-         five,
-         [](SlotWorld& w) { w.add(u"FN"_s); },
-         {five + QStringList{u"FN"_s}}},
+        {"a new slot", five, [](SlotWorld& w) { w.add(u"FN"_s); }, {five + QStringList{u"FN"_s}}},
         {"rotation at twelve",
          twelve,
          [](SlotWorld& w) { w.add(u"FN"_s); },
