@@ -53,42 +53,60 @@ QString DataFolderLocator::folderChoiceFileForWriting() const
     return m_configFolder + u"/Quorrin Programs/Veltrane/"_s + ChoiceFileName;
 }
 
-DataFolderChoice DataFolderLocator::resolve() const
+DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
 {
-    IniDocument choiceFile = readIniFile(folderChoiceFileForReading()).value_or(IniDocument());
-    int mode = choiceFile.intValue(Section, ModeKey, UserFolder);
+    Found found{readIniFile(folderChoiceFileForReading()).value_or(IniDocument()),
+                {m_programFolder, BesideProgram},
+                0};
+    found.mode = found.choiceFile.intValue(Section, ModeKey, UserFolder);
     if (holdsPortableState(m_programFolder))
-        mode = BesideProgram;
+        found.mode = BesideProgram;
 
-    DataFolderChoice choice{m_programFolder, BesideProgram};
-    switch (mode) {
+    switch (found.mode) {
     case BesideProgram:
         break;
     case UserFolder:
-        choice = {defaultFolder(), UserFolder};
+        found.choice = {defaultFolder(), UserFolder};
         break;
     case ChosenFolder: {
         const QString chosen =
-            cleanAbsolutePath(choiceFile.value(Section, FolderKey).value_or(m_programFolder));
-        choice = isUsableChosenFolder(chosen) ? DataFolderChoice{chosen, ChosenFolder}
-                                              : DataFolderChoice{defaultFolder(), UserFolder};
-        mode = choice.mode;
+            cleanAbsolutePath(found.choiceFile.value(Section, FolderKey).value_or(m_programFolder));
+        found.choice = check(chosen) ? DataFolderChoice{chosen, ChosenFolder}
+                                     : DataFolderChoice{defaultFolder(), UserFolder};
+        found.mode = found.choice.mode;
         break;
     }
     default:
         // An unknown mode keeps the program's folder and leaves the recorded path alone.
         break;
     }
-    if (mode >= BesideProgram && mode <= ChosenFolder)
-        choiceFile.setValue(Section, FolderKey, choice.folder);
-    choiceFile.setIntValue(Section, ModeKey, mode);
-    writeChoiceFile(choiceFile);
+    return found;
+}
 
+DataFolderChoice DataFolderLocator::resolve() const
+{
+    Found found = find(isUsableChosenFolder);
+    if (found.mode >= BesideProgram && found.mode <= ChosenFolder)
+        found.choiceFile.setValue(Section, FolderKey, found.choice.folder);
+    found.choiceFile.setIntValue(Section, ModeKey, found.mode);
+    writeChoiceFile(found.choiceFile);
+
+    const DataFolderChoice& choice = found.choice;
     createPrivateFolder(choice.folder);
     if (choice.mode == UserFolder)
         QFile::setPermissions(choice.folder,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return choice;
+}
+
+DataFolderChoice DataFolderLocator::locate() const
+{
+    // A chosen folder that does not exist yet would be created by the next start, and hold no
+    // state until then.
+    return find([](const QString& chosen) {
+               return !chosen.isEmpty() && (!QFileInfo::exists(chosen) || isWritableFolder(chosen));
+           })
+        .choice;
 }
 
 bool DataFolderLocator::record(const DataFolderChoice& choice) const

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/IniFile.h"
+
 #include <QString>
 
 namespace veltrane::app {
-
-class IniDocument;
 
 // The three places the state can live in.
 enum DataFolderMode : int {
@@ -36,10 +36,24 @@ public:
     // written falls back to the user's folder.
     DataFolderChoice resolve() const;
 
+    // The data folder as resolve() would find it, without writing or creating anything: for the
+    // helper processes, which only read the state.
+    DataFolderChoice locate() const;
+
     // Records a new choice for the next start (the options dialog's OK).
     bool record(const DataFolderChoice& choice) const;
 
 private:
+    // What the choice file says and the folder it leads to; `mode` is the mode to record, which
+    // for an unknown mode stays as it was.
+    struct Found {
+        IniDocument choiceFile;
+        DataFolderChoice choice;
+        int mode;
+    };
+    using ChosenFolderCheck = bool (*)(const QString& folder);
+
+    Found find(ChosenFolderCheck check) const;
     bool writeChoiceFile(const IniDocument& choiceFile) const;
 
     QString m_programFolder;

@@ -57,7 +57,7 @@ int Session::savedLanguage() const
 {
     const DataFolderLocator locator(m_state.program.folder, m_platform.userFolders->appDataFolder(),
                                     m_platform.userFolders->configFolder());
-    const QString options = locator.resolve().folder + u"/options"_s;
+    const QString options = locator.locate().folder + u"/options"_s;
     const std::optional<QList<int>> lines = readOptionsFile(options);
     const int language = lines && !lines->isEmpty() ? lines->first() : 1;
     return language == 0 ? 0 : 1;

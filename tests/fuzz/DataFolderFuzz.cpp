@@ -36,7 +36,8 @@ void checkCleanPath(const QString& path)
 // The input is the folder-choice file "dir" beside the program, each "@" standing for the private
 // folder so that a chosen folder can be one the run may create. Whatever the file says, the data
 // folder found is an existing absolute folder of the mode found, and a second start finds the
-// same one. Choices that would leave the private folder are only checked as paths.
+// same one, as does a helper process that only looks. Choices that would leave the private folder
+// are only checked as paths.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString root = veltrane::fuzz::sandbox().filePath(u"run"_s);
@@ -65,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expected.isEmpty() || first.folder != expected || !QFileInfo(first.folder).isDir())
         std::abort();
 
+    const DataFolderChoice located = locator.locate();
     const DataFolderChoice second = locator.resolve();
-    if (second.folder != first.folder || second.mode != first.mode)
+    if (second.folder != first.folder || second.mode != first.mode ||
+        located.folder != first.folder || located.mode != first.mode)
         std::abort();
     return 0;
 }

@@ -3,11 +3,14 @@
 #include "app/IniFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::app;
@@ -45,6 +48,23 @@ protected:
                                 (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                  QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                  QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    }
+
+    // Every file and folder under the root, with the content of each file.
+    QStringList everything() const
+    {
+        QStringList entries;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            entries.append(
+                path + u' ' +
+                (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString()));
+        }
+        entries.sort();
+        return entries;
     }
 
     QTemporaryDir root;
@@ -134,6 +154,45 @@ TEST_F(DataFolderTest, ReadOnlyProgramFolderKeepsTheChoiceInTheConfigFolder)
     ASSERT_TRUE(installed.record({chosen, ChosenFolder}));
     EXPECT_EQ(installed.folderChoiceFileForReading(), configChoice);
     EXPECT_EQ(installed.resolve().folder, chosen);
+}
+
+TEST_F(DataFolderTest, LocateFindsWhatAStartWouldWithoutWritingAnything)
+{
+    QFile blocker(root.filePath(u"a-file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir().mkpath(root.filePath(u"existing"_s)));
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"no choice file", [] {}},
+        {"the user folder", [&] { writeChoice(u"1"_s, userDefault()); }},
+        {"an existing chosen folder", [&] { writeChoice(u"2"_s, root.filePath(u"existing/"_s)); }},
+        {"a chosen folder not created yet", [&] { writeChoice(u"2"_s, root.filePath(u"new"_s)); }},
+        {"a chosen folder that cannot be one",
+         [&] { writeChoice(u"2"_s, root.filePath(u"a-file"_s)); }},
+        {"an unknown mode", [&] { writeChoice(u"7"_s, u"/somewhere/else"_s); }},
+        {"state beside the program",
+         [&] {
+             writeChoice(u"2"_s, root.filePath(u"existing"_s));
+             QFile(program() + u"/id"_s).open(QIODevice::WriteOnly);
+             QFile(program() + u"/options"_s).open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program() + u"/dir"_s);
+        c.prepare();
+        const QStringList before = everything();
+        const DataFolderChoice located = locator().locate();
+        EXPECT_EQ(everything(), before);
+
+        const DataFolderChoice resolved = locator().resolve();
+        EXPECT_EQ(located.folder, resolved.folder);
+        EXPECT_EQ(located.mode, resolved.mode);
+    }
 }
 
 } // namespace
