@@ -75,9 +75,8 @@ void ProgramWindows::wireNormalStart(const UpdateCheckSetup& updates)
     QObject::connect(m_platform.hotkeys.get(), &platform::GlobalHotkeys::activated,
                      &*m_hotkeyActions, &ui::HotkeyActions::run);
 
-    m_updates.emplace(
-        update::UpdateServices{state, m_network, *m_platform.launcher, updates.publicKey},
-        update::readUpdateServer(state.dataFile(u"option"_s)));
+    m_updates.emplace(update::UpdateServices{state, *m_platform.launcher, updates.publicKey},
+                      update::readUpdateServer(state.dataFile(u"option"_s)));
     m_periodicCheck.emplace(state, *m_updates, updates.firstCheckDelay);
     QObject::connect(&*m_updates, &update::UpdateService::statusChanged, &m_mainWindow, [this] {
         m_mainWindow.setNewVersionShown(m_session.state().newVersionAvailable);

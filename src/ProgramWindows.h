@@ -18,8 +18,6 @@
 #include "update/UpdateService.h"
 #include "update/window/AboutWindow.h"
 
-#include <QNetworkAccessManager>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -76,7 +74,6 @@ private:
     ui::QtFolderPicker m_folderPicker;
     ui::editor::QtEditorDialogs m_editorDialogs;
     ui::options::QtOptionsMessages m_optionsMessages;
-    QNetworkAccessManager m_network;
     std::optional<update::UpdateService> m_updates;
     ui::MainWindow m_mainWindow;
     std::optional<ui::HotkeyActions> m_hotkeyActions;

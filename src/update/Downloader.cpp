@@ -25,9 +25,7 @@ bool answeredOk(const QNetworkReply& reply)
 
 } // namespace
 
-Downloader::Downloader(QNetworkAccessManager& network, QObject* parent)
-    : QObject(parent), m_network(network)
-{}
+Downloader::Downloader(QObject* parent) : QObject(parent) {}
 
 Downloader::~Downloader()
 {
@@ -38,6 +36,13 @@ Downloader::~Downloader()
     }
 }
 
+QNetworkAccessManager& Downloader::network()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
+}
+
 bool Downloader::download(const QUrl& url, const QString& path)
 {
     if (busy())
@@ -45,7 +50,7 @@ bool Downloader::download(const QUrl& url, const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     m_file = std::make_unique<QSaveFile>(path);
     m_writeFailed = !m_file->open(QIODevice::WriteOnly);
-    m_reply = m_network.get(requestFor(url));
+    m_reply = network().get(requestFor(url));
     connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::writeArrived);
     connect(m_reply, &QNetworkReply::finished, this, &Downloader::end);
     return true;
@@ -53,7 +58,7 @@ bool Downloader::download(const QUrl& url, const QString& path)
 
 void Downloader::touch(const QUrl& url)
 {
-    QNetworkReply* reply = m_network.get(requestFor(url));
+    QNetworkReply* reply = network().get(requestFor(url));
     connect(reply, &QNetworkReply::readyRead, reply,
             [reply] { reply->skip(reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);

@@ -17,11 +17,12 @@ inline constexpr int TransferTimeoutMs = 30000;
 
 // Fetches one file at a time over HTTP on the event loop. Only a complete answer with status 200
 // is written, atomically: any other answer, an error or a timeout leaves the target as it was.
+// The network access is set up by the first request: until then it costs no memory.
 class Downloader : public QObject {
     Q_OBJECT
 
 public:
-    explicit Downloader(QNetworkAccessManager& network, QObject* parent = nullptr);
+    explicit Downloader(QObject* parent = nullptr);
     ~Downloader() override;
 
     bool busy() const { return m_reply != nullptr; }
@@ -35,10 +36,11 @@ Q_SIGNALS:
     void finished(bool written);
 
 private:
+    QNetworkAccessManager& network();
     void writeArrived();
     void end();
 
-    QNetworkAccessManager& m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QNetworkReply* m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;
     bool m_writeFailed = false;

@@ -31,7 +31,7 @@ QByteArray takeFile(const QString& path)
 
 UpdateService::UpdateService(UpdateServices services, QString server, QObject* parent)
     : QObject(parent), m_state(services.state), m_launcher(services.launcher),
-      m_publicKey(services.publicKey), m_server(std::move(server)), m_downloader(services.network)
+      m_publicKey(services.publicKey), m_server(std::move(server))
 {
     connect(&m_downloader, &Downloader::finished, this, &UpdateService::downloadEnded);
 }

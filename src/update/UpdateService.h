@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
-
 namespace veltrane::app {
 struct AppState;
 }
@@ -33,7 +31,6 @@ enum class UpdateStatus {
 
 struct UpdateServices {
     app::AppState& state;
-    QNetworkAccessManager& network;
     platform::ProgramLauncher& launcher;
     PublicKey publicKey;
 };

@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -33,8 +32,7 @@ protected:
 
     QTemporaryDir dir;
     TestHttpServer server;
-    QNetworkAccessManager network;
-    Downloader downloader{network};
+    Downloader downloader;
 };
 
 TEST_F(DownloaderTest, AnOkAnswerIsWrittenIntoNewFolders)

@@ -7,7 +7,6 @@
 #include "update/UpdateService.h"
 
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,9 +46,8 @@ protected:
     app::AppState state;
     platform::fake::FakePlatform fake{root.path()};
     TestHttpServer server;
-    QNetworkAccessManager network;
     KeyPair keys;
-    UpdateService service{{state, network, fake.launcher, keys.publicKey}, server.address()};
+    UpdateService service{{state, fake.launcher, keys.publicKey}, server.address()};
 };
 
 TEST_F(PeriodicCheckTest, WithAutoUpdateANewVersionIsInstalledAtOnce)
@@ -96,7 +94,7 @@ TEST_F(PeriodicCheckTest, NoNewVersionOrNoServerAnswerChecksAgainLater)
 
 TEST_F(PeriodicCheckTest, WithoutAServerNothingIsScheduled)
 {
-    UpdateService off{{state, network, fake.launcher, keys.publicKey}, QString()};
+    UpdateService off{{state, fake.launcher, keys.publicKey}, QString()};
     const PeriodicCheck periodic(state, off, 1ms);
     EXPECT_FALSE(periodic.isScheduled());
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -56,9 +55,8 @@ protected:
     app::AppState state;
     platform::fake::FakePlatform fake{root.path()};
     TestHttpServer server;
-    QNetworkAccessManager network;
     KeyPair keys;
-    UpdateService service{{state, network, fake.launcher, keys.publicKey}, server.address()};
+    UpdateService service{{state, fake.launcher, keys.publicKey}, server.address()};
 };
 
 struct CheckCase {
@@ -230,7 +228,7 @@ TEST_F(UpdateServiceTest, UpdateNeedsAKnownNewVersion)
 
 TEST_F(UpdateServiceTest, NoServerMeansNoCheck)
 {
-    UpdateService off{{state, network, fake.launcher, keys.publicKey}, QString()};
+    UpdateService off{{state, fake.launcher, keys.publicKey}, QString()};
     EXPECT_FALSE(off.check());
     EXPECT_EQ(off.status(), UpdateStatus::Idle);
     EXPECT_TRUE(server.requests().isEmpty());

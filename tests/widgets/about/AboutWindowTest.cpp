@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,9 +69,8 @@ protected:
     platform::fake::FakePlatform fake{root.path()};
     ui::DragState drag;
     update::testing::TestHttpServer server;
-    QNetworkAccessManager network;
     KeyPair keys;
-    UpdateService service{{state, network, fake.launcher, keys.publicKey}, server.address()};
+    UpdateService service{{state, fake.launcher, keys.publicKey}, server.address()};
     AboutWindow window{{state, service, drag, fake.desktop}};
 };
 
