@@ -1,5 +1,6 @@
 #include "app/StateFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,13 +14,33 @@ using namespace Qt::StringLiterals;
 
 namespace veltrane::app {
 
+namespace {
+
+// A crash-safe replacement's temporary file is named after its target followed by this, the X's
+// becoming six random letters or digits.
+constexpr QStringView TemporarySuffix = u".XXXXXX";
+
+bool isTemporaryNameOf(QStringView name, const QSet<QString>& targets)
+{
+    const qsizetype stem = name.size() - TemporarySuffix.size();
+    if (stem <= 0 || name.at(stem) != u'.')
+        return false;
+    for (const QChar c : name.sliced(stem + 1)) {
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return targets.contains(name.first(stem).toString());
+}
+
+} // namespace
+
 ReplacingFile::ReplacingFile(const QString& path, Durability durability)
     : m_path(path), m_durability(durability)
 {
     if (durability == Durability::Synced)
         m_file = std::make_unique<QSaveFile>(path);
     else
-        m_file = std::make_unique<QTemporaryFile>(path + u".XXXXXX"_s);
+        m_file = std::make_unique<QTemporaryFile>(path + TemporarySuffix.toString());
 }
 
 // An uncommitted QSaveFile or QTemporaryFile removes its temporary file on destruction.
@@ -58,6 +79,15 @@ bool ReplacingFile::commit()
     temporary.setAutoRemove(false);
     temporary.close();
     return true;
+}
+
+void removeUnfinishedReplacements(const QString& folder, const QSet<QString>& targets)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isTemporaryNameOf(name, targets))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 bool writeStateFile(const QString& path, QByteArrayView bytes, Durability durability)

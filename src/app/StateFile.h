@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFileDevice>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -44,6 +45,11 @@ private:
     std::unique_ptr<QFileDevice> m_file;
     bool m_failed = false;
 };
+
+// Removes the temporary files that replacements of the files named `targets` in `folder` left
+// behind when the program was killed in the middle of a write. Only for a folder that no running
+// write uses.
+void removeUnfinishedReplacements(const QString& folder, const QSet<QString>& targets);
 
 // Replaces the file at `path` with `bytes` through a `ReplacingFile`. Returns false on any
 // failure; the old file then stays as it was.

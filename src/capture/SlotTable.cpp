@@ -86,9 +86,11 @@ QString SlotTable::idFilePath() const
 // - a slot without a snapshot gets one made from its record;
 // - slots without an entry are dropped with their files and the others close up, files along;
 // - a slot parked as the spare entry by an interrupted move to the end becomes the newest slot;
-// - so does a captured entry whose add was cut short.
+// - so does a captured entry whose add was cut short;
+// - the temporary files of writes cut short are removed.
 void SlotTable::load()
 {
+    removeUnfinishedWrites();
     m_records = {};
     m_usedCount = 0;
     if (const auto id = app::readStateFile(idFilePath(), MaxIdFileSize))
@@ -111,6 +113,16 @@ void SlotTable::load()
     recoverSpare();
     adoptInterruptedCapture();
     Q_EMIT slotsChanged();
+}
+
+void SlotTable::removeUnfinishedWrites() const
+{
+    QSet<QString> names{QFileInfo(idFilePath()).fileName()};
+    for (int n = 0; n < RecordCount; ++n) {
+        for (const QString& path : {snapshotPath(n), recordPath(n), listPath(n)})
+            names.insert(QFileInfo(path).fileName());
+    }
+    app::removeUnfinishedReplacements(m_folder, names);
 }
 
 // The records that have files at start: the slots in use and the spare entry.

@@ -105,6 +105,7 @@ private:
     void deleteFiles(int n);
     void removeFile(const QString& path);
     QList<int> storedNumbers() const;
+    void removeUnfinishedWrites() const;
     void loadRecord(int n);
     void reuniteInterruptedMove();
     void compact();

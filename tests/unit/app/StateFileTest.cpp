@@ -11,6 +11,7 @@
 using namespace Qt::StringLiterals;
 using veltrane::app::Durability;
 using veltrane::app::readStateFile;
+using veltrane::app::removeUnfinishedReplacements;
 using veltrane::app::writeStateFile;
 
 namespace {
@@ -120,6 +121,27 @@ TEST_P(WriteStateFile, FailsCleanlyWhenTheTargetCannotBeWritten)
     EXPECT_EQ(QDir(root.filePath(u"folder"_s)).entryList(all), QStringList{u"kept"_s});
     EXPECT_EQ(contentOf(root.filePath(u"plain"_s)), QByteArray("plain"));
     EXPECT_EQ(contentOf(root.filePath(u"folder/kept"_s)), QByteArray("kept"));
+}
+
+// A crash-safe replacement names its temporary file just before renaming it over the target; a
+// kill between the two steps leaves it behind.
+TEST(RemoveUnfinishedReplacements, RemovesTheTemporaryFilesOfStateFilesOnly)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(writeStateFile(root.filePath(u"cp.r.1"_s), "old", Durability::CrashSafe));
+    for (const QString& name : {u"cp.r.1.Ab3xY9"_s, u"id.000000"_s})
+        writePlainFile(root.filePath(name), "unfinished", 0600);
+    // Names that only look like one stay.
+    const QStringList others{u"cp.r.1.ab-123"_s, u"cp.r.1.abc12"_s, u"notes.AbC123"_s,
+                             u"id.AbC1234"_s, u"cp.r.1.Ab3xY9.Zz9yX8"_s};
+    for (const QString& name : others)
+        writePlainFile(root.filePath(name), "other", 0600);
+
+    removeUnfinishedReplacements(root.path(), {u"cp.r.1"_s, u"id"_s});
+    QStringList expected = others + QStringList{u"cp.r.1"_s};
+    expected.sort();
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(contentOf(root.filePath(u"cp.r.1"_s)), "old");
 }
 
 TEST(ReadStateFile, ReadsWholeFilesUpToTheLimit)
