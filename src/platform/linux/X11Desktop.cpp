@@ -45,6 +45,15 @@ Desktop::WindowId X11Desktop::foregroundWindow() const
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
 }
 
+MallocTrimmer::MallocTrimmer()
+{
+    // Left to itself, glibc raises this threshold to the size of the first large block freed, so
+    // later ones come from the heaps; a thread's heap then keeps up to 64 MB of freed memory for
+    // good, since malloc_trim gives back only the free top of the main heap.
+    constexpr int OwnMappingFrom = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, OwnMappingFrom);
+}
+
 void MallocTrimmer::trim()
 {
     malloc_trim(0);

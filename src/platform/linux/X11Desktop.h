@@ -14,9 +14,12 @@ public:
     WindowId foregroundWindow() const override;
 };
 
-// Hands freed heap pages back to the kernel (glibc malloc_trim).
+// Hands freed heap pages back to the kernel (glibc malloc_trim). From its construction on, blocks
+// of a megabyte or more, such as a large clipboard text and its copies, are mapped on their own
+// and go straight back when freed.
 class MallocTrimmer final : public MemoryTrimmer {
 public:
+    MallocTrimmer();
     void trim() override;
 };
 
