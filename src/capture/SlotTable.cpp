@@ -222,10 +222,14 @@ void SlotTable::recoverSpare()
 // that name is a leftover that must not pass for a later entry's snapshot.
 void SlotTable::adoptInterruptedCapture()
 {
+    // At rest the current entry's record alone is there, and may be a long text: it is read only
+    // when the snapshot is there too.
+    if (!exists(snapshotPath(CurrentEntry)))
+        return;
     loadRecord(CurrentEntry);
     const ClipSlot& entry = record(CurrentEntry);
-    const bool whole = !entry.kind.isEmpty() && exists(snapshotPath(CurrentEntry)) &&
-                       (entry.kind != KindFileList || exists(listPath(CurrentEntry)));
+    const bool whole =
+        !entry.kind.isEmpty() && (entry.kind != KindFileList || exists(listPath(CurrentEntry)));
     if (whole && findSlot(CurrentEntry) == 0)
         appendAsNewest(CurrentEntry);
     else
