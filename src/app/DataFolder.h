@@ -36,8 +36,8 @@ public:
     // written falls back to the user's folder.
     DataFolderChoice resolve() const;
 
-    // The data folder as resolve() would find it, without writing or creating anything: for the
-    // helper processes, which only read the state.
+    // The data folder as resolve() would find it, without recording the choice or creating a
+    // folder: for the helper processes, which only read the state.
     DataFolderChoice locate() const;
 
     // Records a new choice for the next start (the options dialog's OK).
