@@ -2,13 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -16,13 +17,14 @@ namespace veltrane::app {
 
 namespace {
 
-// A crash-safe replacement's temporary file is named after its target followed by this, the X's
-// becoming six random letters or digits.
-constexpr QStringView TemporarySuffix = u".XXXXXX";
+// The random part of a temporary file's name, after the target's name and a dot.
+constexpr qsizetype RandomLength = 6;
+constexpr int CreateAttempts = 100;
+constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
 
 bool isTemporaryNameOf(QStringView name, const QSet<QString>& targets)
 {
-    const qsizetype stem = name.size() - TemporarySuffix.size();
+    const qsizetype stem = name.size() - RandomLength - 1;
     if (stem <= 0 || name.at(stem) != u'.')
         return false;
     for (const QChar c : name.sliced(stem + 1)) {
@@ -32,52 +34,93 @@ bool isTemporaryNameOf(QStringView name, const QSet<QString>& targets)
     return targets.contains(name.first(stem).toString());
 }
 
+QByteArray randomLettersAndDigits()
+{
+    static constexpr char Alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray letters(RandomLength, '\0');
+    for (char& c : letters)
+        c = Alphabet[QRandomGenerator::global()->bounded(int(sizeof(Alphabet) - 1))];
+    return letters;
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// The folder's entry of a renamed file reaches the device only with the folder itself.
+void syncFolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.first(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems cannot sync a folder; the file itself is on the device already.
+    static_cast<void>(::fsync(fd));
+    ::close(fd);
+}
+
 } // namespace
 
 ReplacingFile::ReplacingFile(const QString& path, Durability durability)
-    : m_path(path), m_durability(durability)
-{
-    if (durability == Durability::Synced)
-        m_file = std::make_unique<QSaveFile>(path);
-    else
-        m_file = std::make_unique<QTemporaryFile>(path + TemporarySuffix.toString());
-}
+    : m_path(QFile::encodeName(path)), m_durability(durability)
+{}
 
-// An uncommitted QSaveFile or QTemporaryFile removes its temporary file on destruction.
-ReplacingFile::~ReplacingFile() = default;
+ReplacingFile::~ReplacingFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+}
 
 bool ReplacingFile::open()
 {
-    m_failed = !m_file->open(QIODevice::WriteOnly) ||
-               // A QSaveFile's temporary file takes the old file's permissions; state files are
-               // private.
-               !m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (int attempt = 0; attempt < CreateAttempts && m_fd < 0; ++attempt) {
+        const QByteArray name = m_path + '.' + randomLettersAndDigits();
+        // Exclusive creation never follows a link or reuses a file someone else put there.
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      OwnerOnly);
+        if (m_fd >= 0)
+            m_temporary = name;
+        else if (errno != EEXIST)
+            break;
+    }
+    // The umask may have taken bits away; state files are always private and writable.
+    m_failed = m_fd < 0 || ::fchmod(m_fd, OwnerOnly) != 0;
     return !m_failed;
 }
 
 bool ReplacingFile::write(QByteArrayView bytes)
 {
-    m_failed = m_failed || m_file->write(bytes.data(), bytes.size()) != bytes.size();
+    m_failed = m_failed || m_fd < 0 || !writeAll(m_fd, bytes.data(), bytes.size());
     return !m_failed;
 }
 
 bool ReplacingFile::commit()
 {
-    if (m_failed)
+    if (m_failed || m_fd < 0)
         return false;
+    const bool synced = m_durability != Durability::Synced || ::fsync(m_fd) == 0;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    // rename(2) replaces the target in one step, and a link there rather than what it points to.
+    if (!synced || !closed || ::rename(m_temporary.constData(), m_path.constData()) != 0)
+        return false;
+    m_temporary.clear();
     if (m_durability == Durability::Synced)
-        return static_cast<QSaveFile&>(*m_file).commit();
-    auto& temporary = static_cast<QTemporaryFile&>(*m_file);
-    if (!temporary.flush())
-        return false;
-    // rename(2) replaces the target in one step; QFile::rename would refuse an existing target.
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
-                            QFile::encodeName(m_path).toStdString(), error);
-    if (error)
-        return false;
-    temporary.setAutoRemove(false);
-    temporary.close();
+        syncFolderOf(m_path);
     return true;
 }
 
@@ -98,32 +141,35 @@ bool writeStateFile(const QString& path, QByteArrayView bytes, Durability durabi
 
 std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes)
 {
-    // Checked before opening, so that a FIFO or device in place of the file cannot block or
-    // stream endlessly.
-    const QFileInfo info(path);
-    if (maxBytes < 0 || !info.isFile() || info.size() > maxBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before opening, so that a FIFO or device in place of the file is never opened.
+    struct stat seen {};
+    if (maxBytes < 0 || ::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) ||
+        seen.st_size > maxBytes)
         return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Without following a link, and without waiting should the name have become a FIFO since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    }
+    struct stat opened {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == seen.st_dev &&
+        opened.st_ino == seen.st_ino)
+        bytes.emplace();
     // Read in chunks rather than trusting the size seen above: the file may grow meanwhile.
-    QByteArray bytes;
     std::array<char, 16 * 1024> chunk{};
-    for (;;) {
-        const qint64 count = file.read(chunk.data(), static_cast<qint64>(chunk.size()));
-        if (count < 0) {
-            return std::nullopt;
-        }
-        if (count == 0) {
+    while (bytes) {
+        const ssize_t count = ::read(fd, chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count == 0)
             break;
-        }
-        if (bytes.size() + count > maxBytes) {
-            return std::nullopt;
-        }
-        bytes.append(chunk.data(), static_cast<qsizetype>(count));
+        if (count < 0 || bytes->size() + count > maxBytes)
+            bytes.reset();
+        else
+            bytes->append(chunk.data(), static_cast<qsizetype>(count));
     }
+    ::close(fd);
     return bytes;
 }
 

@@ -2,11 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFileDevice>
 #include <QSet>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace veltrane::app {
@@ -22,11 +20,13 @@ enum class Durability {
     CrashSafe,
 };
 
-// A file replaced in one step: the data goes to a temporary file in the target's folder, which is
-// renamed over the target by commit(), so a crash or a full disk leaves either the old file or the
-// new one, never a mix. The result is readable and writable by the owner only (0600), whatever the
-// old file's permissions were. Without a commit the temporary file is removed and the target
-// stays as it was.
+// A file replaced in one step: the data goes to a temporary file in the target's folder, named
+// after the target and followed by a dot and six random letters or digits, which is renamed over
+// the target by commit(), so a crash or a full disk leaves either the old file or the new one,
+// never a mix. The result is readable and writable by the owner only (0600), whatever the old
+// file's permissions were. A link at the target's name is replaced, never followed, so nothing
+// outside the folder is written. Without a commit the temporary file is removed and the target
+// stays as it was; a kill leaves it for removeUnfinishedReplacements.
 class ReplacingFile {
 public:
     ReplacingFile(const QString& path, Durability durability);
@@ -40,9 +40,10 @@ public:
     bool commit();
 
 private:
-    QString m_path;
+    QByteArray m_path;
+    QByteArray m_temporary;
     Durability m_durability;
-    std::unique_ptr<QFileDevice> m_file;
+    int m_fd = -1;
     bool m_failed = false;
 };
 
@@ -57,8 +58,9 @@ bool writeStateFile(const QString& path, QByteArrayView bytes,
                     Durability durability = Durability::Synced);
 
 // The whole content of the regular file at `path`, or nothing when it is missing, unreadable, not
-// a regular file or larger than `maxBytes`. Never reads more than `maxBytes` + 1 bytes, so a huge
-// file costs no memory.
+// a regular file (a link, a FIFO, a device, a folder) or larger than `maxBytes`. A link is not
+// followed and a FIFO or device in the file's place is never opened for reading, so nothing can
+// block the read. Never reads more than `maxBytes` + 1 bytes, so a huge file costs no memory.
 std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes);
 
 } // namespace veltrane::app

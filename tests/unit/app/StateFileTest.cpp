@@ -2,16 +2,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 using veltrane::app::Durability;
 using veltrane::app::readStateFile;
 using veltrane::app::removeUnfinishedReplacements;
+using veltrane::app::ReplacingFile;
 using veltrane::app::writeStateFile;
 
 namespace {
@@ -123,6 +129,51 @@ TEST_P(WriteStateFile, FailsCleanlyWhenTheTargetCannotBeWritten)
     EXPECT_EQ(contentOf(root.filePath(u"folder/kept"_s)), QByteArray("kept"));
 }
 
+TEST_P(WriteStateFile, ReplacesALinkAtTheTargetAndLeavesWhatItPointsTo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString elsewhere = dir.filePath(u"elsewhere"_s);
+    writePlainFile(elsewhere, "not ours", 0644);
+    const QString path = dir.filePath(u"options"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+
+    ASSERT_TRUE(writeStateFile(path, "ours", GetParam()));
+
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(contentOf(path), QByteArray("ours"));
+    EXPECT_EQ(contentOf(elsewhere), QByteArray("not ours"));
+    EXPECT_EQ(modeOf(elsewhere), 0644);
+}
+
+// The program killed between writing a state file's temporary file and renaming it.
+TEST_P(WriteStateFile, AKilledWriteLeavesATemporaryFileThatTheNextStartRemoves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"options"_s);
+    writePlainFile(path, "old", 0600);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplacingFile file(path, GetParam());
+        if (file.open() && file.write("half"))
+            ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    ASSERT_EQ(QDir(dir.path()).entryList(all).size(), 2);
+
+    removeUnfinishedReplacements(dir.path(), {u"options"_s, u"option"_s});
+
+    EXPECT_EQ(QDir(dir.path()).entryList(all), QStringList{u"options"_s});
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+}
+
 // A crash-safe replacement names its temporary file just before renaming it over the target; a
 // kill between the two steps leaves it behind.
 TEST(RemoveUnfinishedReplacements, RemovesTheTemporaryFilesOfStateFilesOnly)
@@ -195,11 +246,19 @@ TEST(ReadStateFile, GivesNothingForWhatIsNotARegularFile)
     ASSERT_TRUE(root.mkdir(u"folder"_s));
     // Opening a FIFO for reading would block until a writer shows up.
     ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(u"fifo"_s)).constData(), 0600), 0);
+    // A link is not followed, even to a regular file.
+    writePlainFile(root.filePath(u"plain"_s), "plain", 0600);
+    ASSERT_TRUE(QFile::link(root.filePath(u"plain"_s), root.filePath(u"link"_s)));
+    ASSERT_TRUE(QFile::link(root.filePath(u"fifo"_s), root.filePath(u"link to fifo"_s)));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, root.filePath(u"link to device"_s)));
 
-    for (const QString& name : {u"missing"_s, u"folder"_s, u"fifo"_s}) {
+    ASSERT_EQ(readStateFile(root.filePath(u"plain"_s), 1024), QByteArray("plain"));
+    for (const QString& name : {u"missing"_s, u"folder"_s, u"fifo"_s, u"link"_s, u"link to fifo"_s,
+                                u"link to device"_s}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(readStateFile(root.filePath(name), 1024), std::nullopt);
     }
+    EXPECT_EQ(readStateFile(u"/dev/zero"_s, 1024), std::nullopt);
 }
 
 } // namespace
