@@ -24,6 +24,11 @@ QStringView trimBlanks(QStringView text)
     return text;
 }
 
+bool holdsLineBreak(QStringView text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 // The lookup form of a name: ASCII letters lowered, everything else kept, so that only ASCII
 // case differences make two names equal.
 QString fold(QStringView name)
@@ -132,8 +137,11 @@ std::optional<QString> IniDocument::value(QStringView section, QStringView key) 
     return found->entries.at(*it).value;
 }
 
-void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
+    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value)) {
+        return false;
+    }
     Section& target = m_sections[sectionIndex(trimBlanks(section))];
     const QStringView trimmedKey = trimBlanks(key);
     const QStringView trimmedValue = trimBlanks(value);
@@ -143,6 +151,7 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     } else {
         target.entries[*it].value = trimmedValue.toString();
     }
+    return true;
 }
 
 int IniDocument::intValue(QStringView section, QStringView key, int fallback) const
@@ -154,9 +163,9 @@ int IniDocument::intValue(QStringView section, QStringView key, int fallback) co
     return parseDecimalInt(*text).value_or(fallback);
 }
 
-void IniDocument::setIntValue(const QString& section, const QString& key, int value)
+bool IniDocument::setIntValue(const QString& section, const QString& key, int value)
 {
-    setValue(section, key, QString::number(value));
+    return setValue(section, key, QString::number(value));
 }
 
 QStringList IniDocument::sections() const

@@ -31,13 +31,15 @@ public:
 
     std::optional<QString> value(QStringView section, QStringView key) const;
     // Adds the section and the key when they are new. Names and the value are trimmed as parsed
-    // ones are. What a file cannot hold is lost on the next read: line breaks anywhere, and a key
-    // that is empty, holds `=` or starts with `;`, `#` or `[`.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // ones are. A line break (CR or LF) in the section, the key or the value is refused: false,
+    // and the document stays as it was, so no value can add lines of its own to the file. What
+    // else a file cannot hold is lost on the next read: a key that is empty, holds `=` or starts
+    // with `;`, `#` or `[`.
+    bool setValue(const QString& section, const QString& key, const QString& value);
 
     // The value when it is a whole decimal number that fits in an int, else `fallback`.
     int intValue(QStringView section, QStringView key, int fallback) const;
-    void setIntValue(const QString& section, const QString& key, int value);
+    bool setIntValue(const QString& section, const QString& key, int value);
 
     QStringList sections() const;
     // Empty when the section does not exist.

@@ -88,6 +88,34 @@ TEST(IniDocumentRoundTrip, SetValuesAreWrittenWithCrLfInOrderOfFirstUse)
     EXPECT_EQ(doc.keys(u"window"), (QStringList{u"Width"_s, u"Height"_s}));
 }
 
+TEST(IniDocumentRoundTrip, ALineBreakAnywhereIsRefusedAndAddsNoKey)
+{
+    struct Case {
+        const char* what;
+        QString section;
+        QString key;
+        QString value;
+    };
+    const Case cases[] = {
+        {"LF in the value", u"dir"_s, u"dir"_s, u"/home/u\n[update]\nserver=http://evil"_s},
+        {"CR LF in the value", u"dir"_s, u"dir"_s, u"/home/u\r\ncount=0"_s},
+        {"CR alone in the value", u"dir"_s, u"dir"_s, u"/home/u\rcount=0"_s},
+        {"LF in the key", u"dir"_s, u"dir\ncount"_s, u"0"_s},
+        {"CR in the section", u"dir]\r"_s, u"dir"_s, u"0"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniDocument doc = IniDocument::parse("[dir]\r\ncount=2\r\ndir=/kept\r\n");
+
+        EXPECT_FALSE(doc.setValue(c.section, c.key, c.value));
+
+        EXPECT_EQ(doc.serialize(), QByteArray("[dir]\r\ncount=2\r\ndir=/kept\r\n"));
+    }
+    IniDocument doc;
+    EXPECT_TRUE(doc.setValue(u"dir"_s, u"dir"_s, u"/home/u/no break"_s));
+    EXPECT_TRUE(doc.setIntValue(u"dir"_s, u"count"_s, 2));
+}
+
 TEST(IniDocumentRoundTrip, SetValueTrimsLikeTheReader)
 {
     IniDocument doc;
