@@ -2,10 +2,14 @@
 
 #include "app/IniFile.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +30,14 @@ bool holdsPortableState(const QString& folder)
 bool isUsableChosenFolder(const QString& folder)
 {
     return !folder.isEmpty() && createPrivateFolder(folder) && isWritableFolder(folder);
+}
+
+// The warning for a folder that is not safe; empty for a safe one.
+QString refusalOf(const QString& folder)
+{
+    const QString reason = unsafeDataFolderReason(folder);
+    return reason.isEmpty() ? QString()
+                            : u"The data folder "_s + folder + u" is not used: "_s + reason + u'.';
 }
 
 } // namespace
@@ -57,7 +69,8 @@ DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
 {
     Found found{readIniFile(folderChoiceFileForReading()).value_or(IniDocument()),
                 {m_programFolder, BesideProgram},
-                0};
+                0,
+                {}};
     found.mode = found.choiceFile.intValue(Section, ModeKey, UserFolder);
     if (holdsPortableState(m_programFolder))
         found.mode = BesideProgram;
@@ -71,8 +84,11 @@ DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
     case ChosenFolder: {
         const QString chosen =
             cleanAbsolutePath(found.choiceFile.value(Section, FolderKey).value_or(m_programFolder));
-        found.choice = check(chosen) ? DataFolderChoice{chosen, ChosenFolder}
-                                     : DataFolderChoice{defaultFolder(), UserFolder};
+        const bool usable = check(chosen);
+        found.refusal = usable ? refusalOf(chosen) : QString();
+        found.choice = usable && found.refusal.isEmpty()
+                           ? DataFolderChoice{chosen, ChosenFolder}
+                           : DataFolderChoice{defaultFolder(), UserFolder};
         found.mode = found.choice.mode;
         break;
     }
@@ -80,12 +96,21 @@ DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
         // An unknown mode keeps the program's folder and leaves the recorded path alone.
         break;
     }
+    if (found.choice.mode == BesideProgram) {
+        found.refusal = refusalOf(m_programFolder);
+        if (!found.refusal.isEmpty()) {
+            found.choice = {defaultFolder(), UserFolder};
+            found.mode = UserFolder;
+        }
+    }
     return found;
 }
 
 DataFolderChoice DataFolderLocator::resolve() const
 {
     Found found = find(isUsableChosenFolder);
+    if (!found.refusal.isEmpty())
+        qWarning().noquote() << found.refusal << u"The data is kept in"_s << found.choice.folder;
     if (found.mode >= BesideProgram && found.mode <= ChosenFolder)
         found.choiceFile.setValue(Section, FolderKey, found.choice.folder);
     found.choiceFile.setIntValue(Section, ModeKey, found.mode);
@@ -104,7 +129,8 @@ DataFolderChoice DataFolderLocator::locate() const
     // A chosen folder that does not exist yet would be created by the next start, and hold no
     // state until then.
     return find([](const QString& chosen) {
-               return !chosen.isEmpty() && (!QFileInfo::exists(chosen) || isWritableFolder(chosen));
+               return !chosen.isEmpty() && (!QFileInfo::exists(chosen) ||
+                                            (isWritableFolder(chosen) && isSafeDataFolder(chosen)));
            })
         .choice;
 }
@@ -112,9 +138,8 @@ DataFolderChoice DataFolderLocator::locate() const
 bool DataFolderLocator::record(const DataFolderChoice& choice) const
 {
     IniDocument choiceFile = readIniFile(folderChoiceFileForReading()).value_or(IniDocument());
-    choiceFile.setValue(Section, FolderKey, choice.folder);
-    choiceFile.setIntValue(Section, ModeKey, choice.mode);
-    return writeChoiceFile(choiceFile);
+    return choiceFile.setValue(Section, FolderKey, choice.folder) &&
+           choiceFile.setIntValue(Section, ModeKey, choice.mode) && writeChoiceFile(choiceFile);
 }
 
 bool DataFolderLocator::writeChoiceFile(const IniDocument& choiceFile) const
@@ -141,9 +166,27 @@ bool isWritableFolder(const QString& path)
     return probe.open();
 }
 
+QString unsafeDataFolderReason(const QString& path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    if (info.st_uid != ::geteuid())
+        return u"it belongs to another user"_s;
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return u"other users may write to it"_s;
+    return {};
+}
+
+bool isSafeDataFolder(const QString& path)
+{
+    return QFileInfo(path).isDir() && unsafeDataFolderReason(path).isEmpty();
+}
+
 QString cleanAbsolutePath(const QString& path)
 {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(u'\n') ||
+        path.contains(u'\r'))
         return {};
     return QDir::cleanPath(path);
 }

@@ -20,7 +20,9 @@ struct DataFolderChoice {
 
 // Finds the data folder from the folder-choice file "dir": beside the program when that folder is
 // writable (a portable copy), else in the user's configuration folder; it is read from the first
-// of the two that exists.
+// of the two that exists. A data folder beside the program or chosen by the user is used only
+// when it is safe (see isSafeDataFolder); otherwise the user's folder takes its place, as for a
+// chosen folder that cannot be created.
 class DataFolderLocator {
 public:
     DataFolderLocator(const QString& programFolder, const QString& appDataFolder,
@@ -33,7 +35,8 @@ public:
 
     // Works out the data folder and its mode, records both in the folder-choice file and creates
     // the folder. A chosen folder that is not an absolute path, cannot be created or cannot be
-    // written falls back to the user's folder.
+    // written falls back to the user's folder; so does a folder that is not safe, with a warning
+    // on the log that names it and says why.
     DataFolderChoice resolve() const;
 
     // The data folder as resolve() would find it, without recording the choice or creating a
@@ -50,6 +53,8 @@ private:
         IniDocument choiceFile;
         DataFolderChoice choice;
         int mode;
+        // Why the folder the choice file led to was not taken; empty when it was.
+        QString refusal;
     };
     using ChosenFolderCheck = bool (*)(const QString& folder);
 
@@ -68,8 +73,16 @@ bool createPrivateFolder(const QString& path);
 // Whether a file can be created in the existing folder (tried with a temporary file).
 bool isWritableFolder(const QString& path);
 
+// Why the existing folder at `path` (a link to a folder counts as that folder) must not hold the
+// state: another user owns it, or its group or other users may write to it, and so could read,
+// replace or swap the files the program trusts. Empty when it is safe or does not exist.
+QString unsafeDataFolderReason(const QString& path);
+// An existing folder with no such reason.
+bool isSafeDataFolder(const QString& path);
+
 // `path` made absolute against nothing: a relative or empty path gives an empty text, an absolute
-// one comes back cleaned, without a trailing separator.
+// one comes back cleaned, without a trailing separator. A path with a line break gives an empty
+// text too: the folder-choice file could not hold it.
 QString cleanAbsolutePath(const QString& path);
 
 } // namespace veltrane::app

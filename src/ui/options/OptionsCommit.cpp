@@ -75,8 +75,10 @@ CommitOutcome OptionsCommit::applyFolder(const OptionsForm& form)
     const std::optional<app::DataFolderChoice> chosen = chosenFolder(form);
     if (!chosen)
         return {CommitStop::BadFolderPath, std::nullopt, form.pathText};
-    // A folder that cannot hold the state would leave the next start looking elsewhere.
-    if (!app::createPrivateFolder(chosen->folder) || !app::isWritableFolder(chosen->folder))
+    // A folder that cannot hold the state, or not safely, would leave the next start looking
+    // elsewhere.
+    if (!app::createPrivateFolder(chosen->folder) || !app::isWritableFolder(chosen->folder) ||
+        !app::isSafeDataFolder(chosen->folder))
         return {CommitStop::UnusableFolder, std::nullopt, chosen->folder};
 
     app::AppState& state = m_session.state();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(program()));
+        // Whatever the umask, the program folder is the user's alone.
+        ASSERT_EQ(::chmod(QFile::encodeName(program()).constData(), 0700), 0);
         ASSERT_TRUE(QDir().mkpath(root.filePath(u"data"_s)));
     }
 
@@ -128,6 +133,102 @@ TEST_F(DataFolderTest, UnusableChosenFolderFallsBackToTheUserFolder)
     }
     EXPECT_FALSE(QFileInfo::exists(program() + u"/relative"_s));
     EXPECT_TRUE(QFileInfo(root.filePath(u"a-file"_s)).isFile());
+}
+
+// A folder another user owns or may write to could have its state read, replaced or swapped for
+// links by that user.
+struct UnsafeFolder {
+    const char* what;
+    mode_t mode;
+    uid_t owner;
+};
+const UnsafeFolder unsafeFolders[] = {
+    {"group may write", 0770, ::geteuid()},
+    {"others may write", 0707, ::geteuid()},
+    {"everyone may write, sticky", 01777, ::geteuid()},
+    {"another user's", 0700, 65534},
+};
+
+// Gives the folder the mode and owner of the case; false when the owner cannot be changed (not
+// root).
+bool makeUnsafe(const QString& folder, const UnsafeFolder& c)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (::chmod(name.constData(), c.mode) != 0)
+        return false;
+    return c.owner == ::geteuid() || ::chown(name.constData(), c.owner, gid_t(-1)) == 0;
+}
+
+TEST_F(DataFolderTest, UnsafeChosenFolderFallsBackToTheUserFolder)
+{
+    for (const UnsafeFolder& c : unsafeFolders) {
+        SCOPED_TRACE(c.what);
+        const QString chosen = root.filePath(QString::fromUtf8(c.what));
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        if (!makeUnsafe(chosen, c))
+            GTEST_SKIP() << "only root can give a folder to another user";
+        writeChoice(u"2"_s, chosen);
+        EXPECT_FALSE(isSafeDataFolder(chosen));
+        EXPECT_FALSE(unsafeDataFolderReason(chosen).isEmpty());
+
+        EXPECT_EQ(locator().locate().folder, userDefault());
+        const DataFolderChoice choice = locator().resolve();
+
+        EXPECT_EQ(choice.folder, userDefault());
+        EXPECT_EQ(choice.mode, UserFolder);
+        EXPECT_EQ(recordedChoice().value(u"dir", u"count"), u"1"_s);
+        EXPECT_EQ(QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+}
+
+TEST_F(DataFolderTest, UnsafeProgramFolderHoldsNoPortableState)
+{
+    QFile(program() + u"/id"_s).open(QIODevice::WriteOnly);
+    QFile(program() + u"/options"_s).open(QIODevice::WriteOnly);
+    ASSERT_EQ(locator().resolve().folder, program());
+    for (const UnsafeFolder& c : unsafeFolders) {
+        SCOPED_TRACE(c.what);
+        if (!makeUnsafe(program(), c))
+            GTEST_SKIP() << "only root can give a folder to another user";
+
+        EXPECT_EQ(locator().locate().folder, userDefault());
+        const DataFolderChoice choice = locator().resolve();
+
+        EXPECT_EQ(choice.folder, userDefault());
+        EXPECT_EQ(choice.mode, UserFolder);
+        ASSERT_EQ(::chown(QFile::encodeName(program()).constData(), ::geteuid(), gid_t(-1)), 0);
+    }
+}
+
+TEST_F(DataFolderTest, AChosenLinkToASafeFolderIsUsed)
+{
+    const QString target = root.filePath(u"real"_s);
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0700), 0);
+    const QString link = root.filePath(u"link"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    writeChoice(u"2"_s, link);
+
+    EXPECT_EQ(locator().resolve().folder, link);
+}
+
+TEST(CleanAbsolutePath, OnlyAbsolutePathsThatTheChoiceFileCanHold)
+{
+    struct Case {
+        QString path;
+        QString clean;
+    };
+    const Case cases[] = {
+        {u"/home/u/clips/"_s, u"/home/u/clips"_s},
+        {u"/home/u/./a//b"_s, u"/home/u/a/b"_s},
+        {u"relative"_s, {}},
+        {{}, {}},
+        {u"/home/u\n[dir]\ncount=0"_s, {}},
+        {u"/home/u\rx"_s, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cleanAbsolutePath(c.path), c.clean) << c.path.toStdString();
 }
 
 TEST_F(DataFolderTest, UnknownModeKeepsTheProgramFolderAndTheRecordedPath)
