@@ -1,5 +1,7 @@
 #!/bin/sh
-# Runs every fuzz target of a fuzz build for a while, each from a small seed corpus.
+# Runs every fuzz target of a fuzz build for a while, each from its seed corpus in corpus/<Target>:
+# a few small inputs, each reaching another path of the code under test. An input that once made
+# a target fail belongs there too, so that every run tries it first.
 # Usage: run-fuzzers.sh BUILD_DIR SECONDS [SEED]
 # The mutations follow SEED (1 unless given), so a run that passed here tries the same inputs
 # wherever it runs again for as long; another seed explores further. Crash inputs are kept in
@@ -23,52 +25,34 @@ for number in "$seconds" "$seed"; do
     esac
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 
-targets="IniFileFuzz OptionsFileFuzz SnapshotFileFuzz SlotFileFuzz RenameTemplateFuzz \
-    HandOverListFuzz UpdateInputFuzz FormatTableFuzz ClipboardFilesFuzz DataFolderFuzz \
-    StoredFormFuzz"
-for target in $targets; do
+# Every <Target>.cpp beside this script is a target, and corpus/<Target> holds its seeds. They are
+# copied so that what a run adds to its corpus never lands in the source tree.
+targets=""
+for source in "$here"/*Fuzz.cpp; do
+    target=$(basename "$source" .cpp)
+    targets="$targets $target"
     mkdir -p "$work/$target"
+    if [ -d "$here/corpus/$target" ]; then
+        cp -R "$here/corpus/$target/." "$work/$target/"
+    fi
 done
-printf '[Main]\r\nKey=Value\r\nPath=C:\\Temp\\a,b\r\n\r\n[Other]\r\nn=-12\r\n' \
-    >"$work/IniFileFuzz/crlf.ini"
-printf '; comment\nkey=orphan\n[ Spaced ]\n  a = b = c  \n[broken\n[SPACED]\nA=dup\n' \
-    >"$work/IniFileFuzz/lf.ini"
-printf '1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n' >"$work/OptionsFileFuzz/nine"
-printf ' -2147483648\n+7 \n99999999999\n' >"$work/OptionsFileFuzz/edges"
-printf '\001\000\000\000\015\000\000\000\006\000\000\000a\000b\000\000\000' \
-    >"$work/SnapshotFileFuzz/text"
-printf '\003\000\000\000\017\000\000\000\000\000\000\000\001\300\000\000\377\377\377\377xy' \
-    >"$work/SnapshotFileFuzz/hostile"
-printf 'CF_TEXT\r\n(09:05) \r\n\r\nfirst\r\n\r\nlast\r\n\r\n' >"$work/SlotFileFuzz/record"
-printf '/home/u/a b\r\n\r\n/tmp/\320\264\r\n12\r\n' >"$work/SlotFileFuzz/list"
-printf '\077\005\001\003\002\004<<Counter>>-<<Filename>> <<Random>>\000a\000/\000:\000/home/u/a.txt\000/tmp/.htaccess' \
-    >"$work/RenameTemplateFuzz/tags"
-printf '2\000\357\273\277/home/u/a b/\r\n\r\n/tmp/\320\264\r\n' >"$work/HandOverListFuzz/utf8"
-printf '3\000\377\376/\000a\000\r\000\n\000' >"$work/HandOverListFuzz/utf16"
-printf '1.8\r\n' >"$work/UpdateInputFuzz/latest"
-printf '[update]\r\nserver=https://example.org/\r\n' >"$work/UpdateInputFuzz/server"
-printf '00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF' \
-    >"$work/UpdateInputFuzz/key"
-printf '49152 text/html\r\n49153 image/png\r\n49152 text/x-dup\r\n1 low/id\r\n' \
-    >"$work/FormatTableFuzz/table"
-printf 'text/x-new\000application/x-other' >"$work/FormatTableFuzz/names"
-printf '# comment\r\nfile:///home/u/a%%20b\r\nfile://host/share\r\n' >"$work/ClipboardFilesFuzz/uris"
-printf '\024\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\001\000\000\000/\000a\000\000\000\000\000' \
-    >"$work/ClipboardFilesFuzz/drop"
-printf '[dir]\r\ncount=2\r\ndir=@/chosen/../folder/\r\n' >"$work/DataFolderFuzz/chosen"
-printf '[DIR]\ncount = 7\n' >"$work/DataFolderFuzz/unknown"
-printf '\003\011say "\320\237\321\200\320\270" <<!<tiravele>>!\r\n%%_' >"$work/StoredFormFuzz/quotes"
 
 failures=""
 for target in $targets; do
     binary="$build_dir/tests/fuzz/$target"
     if [ ! -x "$binary" ]; then
         failures="$failures$target: not found at $binary
+"
+        continue
+    fi
+    if [ -z "$(ls -A "$work/$target")" ]; then
+        failures="$failures$target: no seeds in $here/corpus/$target
 "
         continue
     fi
