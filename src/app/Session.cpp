@@ -3,6 +3,7 @@
 #include "app/AutostartSync.h"
 #include "app/OptionsFile.h"
 #include "app/Relocation.h"
+#include "app/StateFile.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ void Session::start()
     m_state.data = locator.resolve();
     m_state.settings.dataFolder = m_state.data.folder;
     m_state.settings.dataFolderMode = m_state.data.mode;
+    if (m_state.mode == StartMode::Normal)
+        removeUnfinishedWrites(locator);
 
     const bool firstStart = !QFileInfo::exists(m_state.dataFile(u"options"_s));
     m_platform.memoryTrimmer->trim();
@@ -51,6 +54,15 @@ void Session::start()
     // The main window alone runs without the options dialog, which is what reads the option file.
     if (m_state.mode == StartMode::Normal)
         loadOptionFile(m_state.dataFile(u"option"_s), m_state.settings);
+}
+
+void Session::removeUnfinishedWrites(const DataFolderLocator& locator) const
+{
+    removeUnfinishedReplacements(m_state.data.folder,
+                                 {u"options"_s, u"option"_s, FormatTableFileName});
+    for (const QFileInfo& choiceFile : {QFileInfo(locator.folderChoiceFileForReading()),
+                                        QFileInfo(locator.folderChoiceFileForWriting())})
+        removeUnfinishedReplacements(choiceFile.path(), {choiceFile.fileName()});
 }
 
 int Session::savedLanguage() const

@@ -45,6 +45,10 @@ public:
 
 private:
     void loadOptions(bool firstStart);
+    // Removes the temporary files that a kill in the middle of writing the options, the option
+    // file, the format table or the folder-choice file left behind. Only the one normal
+    // instance writes them, and it has not started writing yet.
+    void removeUnfinishedWrites(const DataFolderLocator& locator) const;
     DataFolderLocator locator() const;
 
     platform::Platform& m_platform;

@@ -100,6 +100,34 @@ TEST_F(SessionTest, OnlyTheNormalStartIsSingleAndCleansUpAfterAnUpdate)
     EXPECT_TRUE(beside.claimInstance());
 }
 
+TEST_F(SessionTest, TheNormalStartRemovesWhatKilledWritesOfTheSettingsLeft)
+{
+    const QString dataFolder = dataFile({});
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    const QStringList unfinished{dataFile(u"options.Ab12Cd"_s), dataFile(u"option.x1Y2z3"_s),
+                                 dataFile(u"formats.QQ11ww"_s),
+                                 root.filePath(u"prog/dir.a1b2c3"_s)};
+    // The user's own files, and the slots' temporary files, which the slot table looks after.
+    const QStringList others{dataFile(u"notes.AbC123"_s), dataFile(u"options.txt"_s),
+                             dataFile(u"cp.r.1.Ab3xY9"_s), root.filePath(u"prog/dirt.a1b2c3"_s)};
+    for (const QString& path : unfinished + others)
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly)) << path.toStdString();
+
+    Session beside(fake.platform, StartMode::MainWindowOnly, programFile());
+    beside.start();
+    for (const QString& path : unfinished)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+
+    Session session(fake.platform, StartMode::Normal, programFile());
+    ASSERT_TRUE(session.claimInstance());
+    session.start();
+
+    for (const QString& path : unfinished)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : others)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
 TEST_F(SessionTest, MainWindowOnlyLeavesTheOptionFileUnread)
 {
     Session session(fake.platform, StartMode::MainWindowOnly, programFile());
