@@ -3,7 +3,9 @@
 #include "files/CopyHelperTexts.h"
 #include "files/CopyJob.h"
 #include "files/LocalFileOperations.h"
+#include "files/TemporaryFileRegister.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -13,7 +15,12 @@ namespace veltrane::files {
 int runCopyHelper(const QStringList& arguments, int language,
                   platform::MemoryTrimmer* memoryTrimmer)
 {
-    LocalFileOperations operations(language);
+    // The list file lies in the data folder, which also keeps the register of partial copies.
+    const QString listFile = arguments.value(3);
+    const QString dataFolder = listFile.isEmpty() ? QString() : QFileInfo(listFile).path();
+    TemporaryFileRegister::removeLeftovers(dataFolder);
+    TemporaryFileRegister temporaries(dataFolder);
+    LocalFileOperations operations(language, {}, &temporaries);
     const CopyJobOutcome outcome = runCopyJob(arguments, operations, memoryTrimmer);
     if (outcome.problem != CopyJobOutcome::Problem::None) {
         QMessageBox message(QMessageBox::Critical, u"Veltrane"_s, copyJobMessage(outcome, language),

@@ -23,8 +23,24 @@ constexpr BilingualText OntoItself{u"The source and the destination are the same
                                    u"Источник и место назначения совпадают."};
 constexpr BilingualText RootFolder{u"The root folder cannot be moved, copied or deleted.",
                                    u"Корневую папку нельзя перемещать, копировать или удалять."};
+constexpr BilingualText RelativePath{
+    u"Only a full path, one that starts at the root folder \"/\", can be used.",
+    u"Можно указать только полный путь, начинающийся с корневой папки «/»."};
+constexpr BilingualText NamelessItem{
+    u"A path that ends in \".\" or \"..\" names no item of its own; give the folder's name.",
+    u"Путь, оканчивающийся на «.» или «..», не называет сам объект; укажите имя папки."};
+constexpr BilingualText ModesNotKept{
+    u"The copies are whole, but the file system of the destination cannot keep the permissions "
+    u"of %1 item(s): they have the ones it gives them. The first of them:",
+    u"Копии сделаны полностью, но файловая система места назначения не может сохранить права "
+    u"доступа объектов (%1): у них права, которые даёт она. Первый из них:"};
 constexpr BilingualText UnreadableList{u"The list of files cannot be read:",
                                        u"Не удалось прочитать список файлов:"};
+constexpr BilingualText RelativeListPath{
+    u"Nothing was moved, copied or deleted: only full paths, which start at the root folder "
+    u"\"/\", can be used, and this one does not:",
+    u"Ничего не перемещено, не скопировано и не удалено: можно указывать только полные пути, "
+    u"начинающиеся с корневой папки «/», а этот путь не такой:"};
 constexpr BilingualText ModeNotANumber{u"'%1' is not a valid integer value.",
                                        u"'%1' не является допустимым целым числом."};
 
@@ -77,8 +93,20 @@ QString transferReason(const TransferError& error, int language)
         return OntoItself.in(language);
     case TransferProblem::RootFolder:
         return RootFolder.in(language);
+    case TransferProblem::RelativePath:
+        return RelativePath.in(language);
+    case TransferProblem::NamelessItem:
+        return NamelessItem.in(language);
     }
     return {};
+}
+
+QString modesNotKeptMessage(const TransferResult& result, int language)
+{
+    if (result.modesNotKept == 0)
+        return {};
+    return ModesNotKept.in(language).arg(result.modesNotKept) + u'\n' +
+           result.firstModeNotKept.path + u"\n\n"_s + result.firstModeNotKept.systemText();
 }
 
 QString copyJobMessage(const CopyJobOutcome& outcome, int language)
@@ -91,6 +119,8 @@ QString copyJobMessage(const CopyJobOutcome& outcome, int language)
                outcome.systemText;
     case CopyJobOutcome::Problem::ModeNotANumber:
         return ModeNotANumber.in(language).arg(outcome.subject);
+    case CopyJobOutcome::Problem::RelativePath:
+        return RelativeListPath.in(language) + u'\n' + outcome.subject;
     }
     return {};
 }

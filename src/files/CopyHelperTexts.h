@@ -18,6 +18,9 @@ QString skipCaption(int language);
 QString transferFailure(Operation operation, int language);
 // Why an item failed: the system's text or our reason for refusing it.
 QString transferReason(const TransferError& error, int language);
+// What the copy helper says after a transfer whose copies kept the permissions their file system
+// gave them; empty when every copy kept its own.
+QString modesNotKeptMessage(const TransferResult& result, int language);
 // What the copy helper says about a job that could not run; empty for none.
 QString copyJobMessage(const CopyJobOutcome& outcome, int language);
 

@@ -1,10 +1,10 @@
 #include "files/CopyJob.h"
 
+#include "files/FileTransfer.h"
 #include "files/HandOverList.h"
 #include "platform/Desktop.h"
 #include "platform/FileOperations.h"
 
-#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -20,11 +20,16 @@ QString withoutTrailingSlash(const QString& path)
     return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
 }
 
-void runOperation(int mode, const QStringList& lines, const QString& folderArgument,
-                  platform::FileOperations& operations)
+bool isAbsolute(const QString& path)
+{
+    return path.startsWith(u'/');
+}
+
+CopyJobOutcome runOperation(int mode, const QStringList& lines, const QString& folderArgument,
+                            platform::FileOperations& operations)
 {
     if (mode < static_cast<int>(Operation::Move) || mode > static_cast<int>(Operation::Delete))
-        return;
+        return {};
     const auto operation = static_cast<Operation>(mode);
     QStringList sources;
     for (const QString& line : lines) {
@@ -32,12 +37,20 @@ void runOperation(int mode, const QStringList& lines, const QString& folderArgum
             sources.append(withoutTrailingSlash(line));
     }
     const QString folder = withoutTrailingSlash(folderArgument);
+    if (operation != Operation::Delete && folder.isEmpty())
+        return {};
+    for (const QString& source : sources) {
+        if (!isAbsolute(source))
+            return {CopyJobOutcome::Problem::RelativePath, source, {}};
+    }
     if (operation != Operation::Delete) {
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
+        if (!isAbsolute(folder))
+            return {CopyJobOutcome::Problem::RelativePath, folder, {}};
+        // A folder that cannot be made is reported by the operation, which cannot open it.
+        createFolderPath(folder);
     }
     operations.run(operation, sources, folder);
+    return {};
 }
 
 } // namespace
@@ -60,7 +73,7 @@ CopyJobOutcome runCopyJob(const QStringList& arguments, platform::FileOperations
         bool isNumber = false;
         const int mode = modeText.toInt(&isNumber, 10);
         if (isNumber)
-            runOperation(mode, *lines, folder, operations);
+            outcome = runOperation(mode, *lines, folder, operations);
         else
             outcome = {CopyJobOutcome::Problem::ModeNotANumber, modeText, {}};
     }

@@ -1,8 +1,6 @@
 #include "files/FileTransfer.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -82,6 +80,49 @@ QString joined(const QString& folder, const QByteArray& name)
     return folder.endsWith(u'/') ? folder + text : folder + u'/' + text;
 }
 
+// The path of `name` in the folder of the item at `path`.
+QString besideItem(const QString& path, const QByteArray& name)
+{
+    return path.left(path.lastIndexOf(u'/') + 1) + QString::fromUtf8(name);
+}
+
+// Drops the slashes that end a path; the root folder keeps its one.
+QString withoutTrailingSlashes(const QString& path)
+{
+    qsizetype length = path.size();
+    while (length > 1 && path.at(length - 1) == u'/')
+        --length;
+    return path.left(length);
+}
+
+bool isAbsolute(const QString& path)
+{
+    return path.startsWith(u'/');
+}
+
+// A file system that cannot sync has nothing more to put on its device.
+int syncResult(int code)
+{
+    return code == EINVAL ? 0 : code;
+}
+
+// Syncs the entries of an open folder, which may be open only as a place.
+int syncFolder(int folder, FileSystemCalls& calls)
+{
+    const UniqueFd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return readable.valid() ? syncResult(calls.syncItem(readable.get())) : errno;
+}
+
+// Permissions that the target's file system refuses to hold (FAT and exFAT refuse modes they
+// cannot store) leave a copy that is whole all the same.
+bool isModeRefused(int code)
+{
+    return code == EPERM || code == EOPNOTSUPP;
+}
+
+constexpr QStringView TemporaryPrefix = u".veltrane-";
+constexpr qsizetype TemporaryDigits = 16;
+
 // One item: its name in an open folder, and its whole path for messages.
 struct Item {
     int folder = -1;
@@ -157,16 +198,11 @@ int readLink(const Item& item, QByteArray& target)
     }
 }
 
-// Creates a new item under a fresh hidden name in `folder`; `create` returns 0 or an errno.
-template <typename Create> int createTemporary(Create create, QByteArray& name)
+QByteArray randomTemporaryName()
 {
-    constexpr int Attempts = 100;
-    int code = EEXIST;
-    for (int i = 0; i < Attempts && code == EEXIST; ++i) {
-        name = ".veltrane-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-        code = create(name);
-    }
-    return code;
+    return TemporaryPrefix.toUtf8() +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+               .rightJustified(TemporaryDigits, '0');
 }
 
 enum class Step {
@@ -174,6 +210,26 @@ enum class Step {
     Failed, // reported and skipped: the folders above it stay
     Stop,
 };
+
+// The outcome of two steps of one item: a stop before a failure before success.
+Step worse(Step first, Step second)
+{
+    return std::max(first, second);
+}
+
+// A source of a move across file systems whose copy has its name but is not yet synced into its
+// folder: it is deleted once that folder is. A source of the list keeps its own parent open.
+struct Removal {
+    int folder = -1;
+    QByteArray name;
+    QString path;
+    UniqueFd ownFolder;
+};
+using Removals = std::vector<Removal>;
+
+// The sources of the list moved across file systems wait for one sync of the target folder, in
+// batches of this many, each holding its folder open.
+constexpr std::size_t ListRemovalBatch = 128;
 
 struct Totals {
     qint64 items = 0;
@@ -189,8 +245,9 @@ struct Totals {
 
 class Run {
 public:
-    Run(TransferObserver& observer, FileSystemCalls& calls, Operation operation)
-        : m_observer(observer), m_calls(calls), m_operation(operation)
+    Run(TransferObserver& observer, FileSystemCalls& calls, TemporaryFileLog* temporaries,
+        Operation operation)
+        : m_observer(observer), m_calls(calls), m_temporaries(temporaries), m_operation(operation)
     {}
 
     TransferResult run(const QStringList& sources, const QString& targetFolder);
@@ -214,22 +271,34 @@ private:
     Totals scan(const Item& item, const struct stat& info);
     Totals totalsOf(const struct stat& info) const;
     Step runSource(const QString& path);
+    Step removeListSources();
 
     // The checks a move and a copy of one item share: a stop request, a folder into itself, the
     // target's state, a target that is the item itself. Nothing when the item may go on.
     std::optional<Step> checkItem(const Item& from, const struct stat& info, const Item& to,
                                   struct stat& existing, bool& exists);
-    Step moveItem(const Item& from, const struct stat& info, const Item& to);
+    // A leaf copied across file systems joins `removals`, to be deleted by removeMoved.
+    Step moveItem(const Item& from, const struct stat& info, const Item& to, Removals& removals);
     Step fillFolder(const Item& from, const struct stat& info, const Item& to, bool create);
+    Step finishMadeFolder(const Item& to, const struct stat& info);
     Step moveIntoFolder(const Item& from, const struct stat& info, const Item& to, bool create);
     Step copyItem(const Item& from, const struct stat& info, const Item& to);
-    Step transferChildren(const Item& from, int fromFolder, const Item& to, int toFolder);
+    Step transferChildren(const Item& from, int fromFolder, const Item& to, int toFolder,
+                          Removals& removals);
+    // Syncs the folder that holds the copies, then deletes their sources.
+    Step removeMoved(int folder, const QString& folderPath, const Removals& removals);
+    // Creates a new item under a fresh hidden name beside `to` and notes it; `create` returns 0
+    // or an errno.
+    template <typename Create> int createTemporary(Create create, const Item& to, QByteArray& name);
     Step copyLeaf(const Item& from, const struct stat& info, const Item& to, bool replacing);
     Step copyData(int in, int out, const Item& from, const Item& to);
+    // A copy kept with the permissions its file system gave it.
+    void noteModeNotKept(const QString& path, int code);
     Step deleteItem(const Item& item, const struct stat& info);
 
     TransferObserver& m_observer;
     FileSystemCalls& m_calls;
+    TemporaryFileLog* m_temporaries;
     Operation m_operation;
     TransferResult m_result;
     TransferProgress m_progress;
@@ -240,6 +309,8 @@ private:
     QSet<FileId> m_targetChain;
     QHash<FileId, Totals> m_folderTotals;
     std::vector<char> m_buffer;
+    // The list's sources copied into the target folder, waiting for its sync.
+    Removals m_listRemovals;
 };
 
 bool Run::stopRequested()
@@ -274,11 +345,19 @@ Step Run::report(const QString& path, TransferProblem problem, int code)
 
 bool Run::openTarget(const QString& folder)
 {
-    m_targetPath = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    m_targetPath = withoutTrailingSlashes(folder);
+    if (folder.isEmpty()) {
+        reportSystem(m_targetPath, ENOENT);
+        return false;
+    }
+    if (!isAbsolute(folder)) {
+        report(m_targetPath, TransferProblem::RelativePath);
+        return false;
+    }
     m_target =
         UniqueFd(::open(m_targetPath.toUtf8().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!m_target.valid()) {
-        reportSystem(m_targetPath, folder.isEmpty() ? ENOENT : errno);
+        reportSystem(m_targetPath, errno);
         return false;
     }
     struct stat info {};
@@ -326,30 +405,39 @@ Totals Run::totalsOf(const struct stat& info) const
     return {1, S_ISREG(info.st_mode) ? qint64(info.st_size) : 0};
 }
 
-// A source as an item in its own open parent folder.
+// A source as an item in its own open parent folder. The parent is opened by the path as written,
+// so ".." and links in it are resolved by the system.
 struct OpenSource {
     UniqueFd parent;
     Item item;
     int code = 0;
-    bool root = false;
+    std::optional<TransferProblem> problem;
 };
 
 OpenSource openSource(const QString& path)
 {
     OpenSource source;
+    source.item.path = withoutTrailingSlashes(path);
     if (path.isEmpty()) {
         source.code = ENOENT;
         return source;
     }
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    source.item.path = clean;
-    const qsizetype slash = clean.lastIndexOf(u'/');
-    source.item.name = clean.mid(slash + 1).toUtf8();
-    if (source.item.name.isEmpty()) {
-        source.root = true;
+    if (!isAbsolute(path)) {
+        source.problem = TransferProblem::RelativePath;
         return source;
     }
-    const QString parent = slash > 0 ? clean.left(slash) : u"/"_s;
+    const qsizetype slash = source.item.path.lastIndexOf(u'/');
+    const QString name = source.item.path.mid(slash + 1);
+    if (name.isEmpty()) {
+        source.problem = TransferProblem::RootFolder;
+        return source;
+    }
+    if (name == u"."_s || name == u".."_s) {
+        source.problem = TransferProblem::NamelessItem;
+        return source;
+    }
+    source.item.name = name.toUtf8();
+    const QString parent = slash > 0 ? source.item.path.left(slash) : u"/"_s;
     source.parent = UniqueFd(::open(parent.toUtf8().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     source.code = source.parent.valid() ? 0 : errno;
     source.item.folder = source.parent.get();
@@ -358,19 +446,32 @@ OpenSource openSource(const QString& path)
 
 Step Run::runSource(const QString& path)
 {
-    const OpenSource source = openSource(path);
-    if (source.root)
-        return report(source.item.path, TransferProblem::RootFolder);
+    OpenSource source = openSource(path);
+    if (source.problem)
+        return report(source.item.path, *source.problem);
     struct stat info {};
     const int code = source.code != 0 ? source.code : statOf(source.item, info);
     if (code != 0)
-        return reportSystem(source.item.path.isEmpty() ? path : source.item.path, code);
+        return reportSystem(source.item.path, code);
     if (m_operation == Operation::Delete)
         return deleteItem(source.item, info);
     const Item to{m_target.get(), source.item.name, joined(m_targetPath, source.item.name)};
-    if (m_operation == Operation::Move)
-        return moveItem(source.item, info, to);
+    if (m_operation == Operation::Move) {
+        const std::size_t waiting = m_listRemovals.size();
+        const Step moved = moveItem(source.item, info, to, m_listRemovals);
+        if (m_listRemovals.size() > waiting)
+            m_listRemovals.back().ownFolder = std::move(source.parent);
+        if (m_listRemovals.size() < ListRemovalBatch)
+            return moved;
+        return worse(moved, removeListSources());
+    }
     return copyItem(source.item, info, to);
+}
+
+Step Run::removeListSources()
+{
+    const Removals removals = std::exchange(m_listRemovals, {});
+    return removeMoved(m_target.get(), m_targetPath, removals);
 }
 
 TransferResult Run::run(const QStringList& sources, const QString& targetFolder)
@@ -387,7 +488,7 @@ TransferResult Run::run(const QStringList& sources, const QString& targetFolder)
         Source source{path, {}};
         const OpenSource open = openSource(path);
         struct stat info {};
-        if (!open.root && open.code == 0 && statOf(open.item, info) == 0)
+        if (!open.problem && open.code == 0 && statOf(open.item, info) == 0)
             source.totals = scan(open.item, info);
         m_progress.itemsTotal += source.totals.items;
         m_progress.bytesTotal += source.totals.bytes;
@@ -406,6 +507,8 @@ TransferResult Run::run(const QStringList& sources, const QString& targetFolder)
         m_progress.bytesDone = done.bytes;
         m_observer.progress(m_progress);
     }
+    // What was copied before a cancel is moved all the same.
+    removeListSources();
     return m_result;
 }
 
@@ -426,7 +529,7 @@ std::optional<Step> Run::checkItem(const Item& from, const struct stat& info, co
     return std::nullopt;
 }
 
-Step Run::moveItem(const Item& from, const struct stat& info, const Item& to)
+Step Run::moveItem(const Item& from, const struct stat& info, const Item& to, Removals& removals)
 {
     struct stat existing {};
     bool exists = false;
@@ -448,15 +551,13 @@ Step Run::moveItem(const Item& from, const struct stat& info, const Item& to)
     }
     if (renamed != EXDEV)
         return reportSystem(from.path, renamed);
-    // Another file system: copy, then delete what was copied.
+    // Another file system: copy, then delete what was copied once it is on the device.
     if (isFolder(info))
         return moveIntoFolder(from, info, to, true);
     const Step copied = copyLeaf(from, info, to, exists);
-    if (copied != Step::Done)
-        return copied;
-    if (const int removed = m_calls.removeItem(from.folder, from.name.constData(), 0); removed != 0)
-        return reportSystem(from.path, removed);
-    return Step::Done;
+    if (copied == Step::Done)
+        removals.push_back({from.folder, from.name, from.path, UniqueFd()});
+    return copied;
 }
 
 // Moves or copies the content of the folder `from` into the folder `to`, made first when `create`
@@ -467,18 +568,57 @@ Step Run::fillFolder(const Item& from, const struct stat& info, const Item& to, 
     UniqueFd source;
     if (const int code = openForListing(from, source); code != 0)
         return reportSystem(from.path, code);
-    if (create && ::mkdirat(to.folder, to.name.constData(), 0700) != 0)
-        return reportSystem(to.path, errno);
+    if (create) {
+        if (::mkdirat(to.folder, to.name.constData(), 0700) != 0)
+            return reportSystem(to.path, errno);
+        // What is moved into the new folder is lost with it unless its name is on the device.
+        if (m_operation == Operation::Move) {
+            if (const int code = syncFolder(to.folder, m_calls); code != 0)
+                return reportSystem(to.path, code);
+        }
+    }
     UniqueFd target;
     if (const int code = openAsPlace(to, target); code != 0)
         return reportSystem(to.path, code);
-    const Step step = transferChildren(from, source.get(), to, target.get());
-    if (step == Step::Stop || !create)
-        return step;
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::fchmodat(to.folder, to.name.constData(), permissionsOf(info), 0) != 0 ||
-        ::utimensat(to.folder, to.name.constData(), times, 0) != 0)
+    Removals removals;
+    Step step = transferChildren(from, source.get(), to, target.get(), removals);
+    if (create && step != Step::Stop)
+        step = worse(step, finishMadeFolder(to, info));
+    return worse(step, removeMoved(target.get(), to.path, removals));
+}
+
+Step Run::finishMadeFolder(const Item& to, const struct stat& info)
+{
+    const UniqueFd made(
+        ::openat(to.folder, to.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!made.valid())
         return reportSystem(to.path, errno);
+    if (const int code = m_calls.changeMode(made.get(), permissionsOf(info)); code != 0) {
+        if (!isModeRefused(code))
+            return reportSystem(to.path, code);
+        noteModeNotKept(to.path, code);
+    }
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::futimens(made.get(), times) != 0)
+        return reportSystem(to.path, errno);
+    return Step::Done;
+}
+
+Step Run::removeMoved(int folder, const QString& folderPath, const Removals& removals)
+{
+    if (removals.empty())
+        return Step::Done;
+    // The copies' data was synced before they took their names; the names are in the folder.
+    if (const int code = syncFolder(folder, m_calls); code != 0)
+        return reportSystem(folderPath, code);
+    Step step = Step::Done;
+    for (const Removal& removal : removals) {
+        if (const int code = m_calls.removeItem(removal.folder, removal.name.constData(), 0);
+            code != 0)
+            step = worse(step, reportSystem(removal.path, code));
+        if (step == Step::Stop)
+            break;
+    }
     return step;
 }
 
@@ -516,7 +656,8 @@ Step Run::copyItem(const Item& from, const struct stat& info, const Item& to)
     return step;
 }
 
-Step Run::transferChildren(const Item& from, int fromFolder, const Item& to, int toFolder)
+Step Run::transferChildren(const Item& from, int fromFolder, const Item& to, int toFolder,
+                           Removals& removals)
 {
     std::vector<QByteArray> names;
     if (const int code = namesIn(fromFolder, names); code != 0)
@@ -530,7 +671,7 @@ Step Run::transferChildren(const Item& from, int fromFolder, const Item& to, int
         if (const int code = statOf(source, info); code != 0)
             step = reportSystem(source.path, code);
         else if (m_operation == Operation::Move)
-            step = moveItem(source, info, target);
+            step = moveItem(source, info, target, removals);
         else
             step = copyItem(source, info, target);
         if (step == Step::Stop)
@@ -540,7 +681,28 @@ Step Run::transferChildren(const Item& from, int fromFolder, const Item& to, int
     return failed ? Step::Failed : Step::Done;
 }
 
+template <typename Create> int Run::createTemporary(Create create, const Item& to, QByteArray& name)
+{
+    constexpr int Attempts = 100;
+    int code = EEXIST;
+    for (int i = 0; i < Attempts && code == EEXIST; ++i) {
+        name = randomTemporaryName();
+        code = create(name);
+    }
+    if (code == 0 && m_temporaries)
+        m_temporaries->created(besideItem(to.path, name));
+    return code;
+}
+
+void Run::noteModeNotKept(const QString& path, int code)
+{
+    if (m_result.modesNotKept++ == 0)
+        m_result.firstModeNotKept = {path, TransferProblem::System, code};
+}
+
 // Copies a file, link or special file to a hidden name beside `to`, then renames it over `to`.
+// A replaced file, and any file a move copies, is synced first, so that the name never stands
+// for data that is not yet on the device.
 Step Run::copyLeaf(const Item& from, const struct stat& info, const Item& to, bool replacing)
 {
     QByteArray temporary;
@@ -559,7 +721,7 @@ Step Run::copyLeaf(const Item& from, const struct stat& info, const Item& to, bo
                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
                 return out.valid() ? 0 : errno;
             },
-            temporary);
+            to, temporary);
         if (created != 0)
             return reportSystem(to.path, created);
         const Step copied = copyData(in.get(), out.get(), from, to);
@@ -567,10 +729,15 @@ Step Run::copyLeaf(const Item& from, const struct stat& info, const Item& to, bo
             discard();
             return copied;
         }
-        int code = 0;
-        if (::fchmod(out.get(), permissionsOf(info)) != 0 || ::futimens(out.get(), times) != 0 ||
-            (replacing && ::fsync(out.get()) != 0))
+        int code = m_calls.changeMode(out.get(), permissionsOf(info));
+        if (isModeRefused(code)) {
+            noteModeNotKept(to.path, code);
+            code = 0;
+        }
+        if (code == 0 && ::futimens(out.get(), times) != 0)
             code = errno;
+        if (code == 0 && (replacing || m_operation == Operation::Move))
+            code = syncResult(m_calls.syncItem(out.get()));
         if (const int closed = out.close(); code == 0)
             code = closed;
         if (code != 0) {
@@ -586,7 +753,7 @@ Step Run::copyLeaf(const Item& from, const struct stat& info, const Item& to, bo
                 return ::symlinkat(target.constData(), to.folder, name.constData()) == 0 ? 0
                                                                                          : errno;
             },
-            temporary);
+            to, temporary);
         if (created != 0)
             return reportSystem(to.path, created);
         if (::utimensat(to.folder, temporary.constData(), times, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -601,7 +768,7 @@ Step Run::copyLeaf(const Item& from, const struct stat& info, const Item& to, bo
                            ? 0
                            : errno;
             },
-            temporary);
+            to, temporary);
         if (created != 0)
             return reportSystem(to.path, created);
         if (::fchmodat(to.folder, temporary.constData(), permissionsOf(info), 0) != 0 ||
@@ -706,6 +873,16 @@ int FileSystemCalls::removeItem(int folder, const char* name, int flags)
     return ::unlinkat(folder, name, flags) == 0 ? 0 : errno;
 }
 
+int FileSystemCalls::changeMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+int FileSystemCalls::syncItem(int fd)
+{
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 int FileSystemCalls::writeData(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -721,16 +898,50 @@ int FileSystemCalls::writeData(int fd, const char* data, std::size_t size)
     return 0;
 }
 
-FileTransfer::FileTransfer(TransferObserver& observer, FileSystemCalls* calls)
-    : m_observer(observer), m_calls(calls)
+bool isTransferTemporaryName(QStringView name)
+{
+    if (name.size() != TemporaryPrefix.size() + TemporaryDigits ||
+        !name.startsWith(TemporaryPrefix))
+        return false;
+    return std::all_of(name.begin() + TemporaryPrefix.size(), name.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+FileTransfer::FileTransfer(TransferObserver& observer, FileSystemCalls* calls,
+                           TemporaryFileLog* temporaries)
+    : m_observer(observer), m_calls(calls), m_temporaries(temporaries)
 {}
 
 TransferResult FileTransfer::run(Operation operation, const QStringList& sources,
                                  const QString& targetFolder)
 {
     FileSystemCalls systemCalls;
-    Run run(m_observer, m_calls ? *m_calls : systemCalls, operation);
+    Run run(m_observer, m_calls ? *m_calls : systemCalls, m_temporaries, operation);
     return run.run(sources, targetFolder);
+}
+
+int createFolderPath(const QString& path)
+{
+    if (!isAbsolute(path))
+        return EINVAL;
+    FileSystemCalls calls;
+    UniqueFd folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (!folder.valid())
+            return errno;
+        const QByteArray name = part.toUtf8();
+        const bool made = ::mkdirat(folder.get(), name.constData(), 0777) == 0;
+        if (!made && errno != EEXIST)
+            return errno;
+        UniqueFd next(::openat(folder.get(), name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (made && next.valid()) {
+            if (const int code = syncFolder(folder.get(), calls); code != 0)
+                return code;
+        }
+        folder = std::move(next);
+    }
+    return folder.valid() ? 0 : errno;
 }
 
 } // namespace veltrane::files

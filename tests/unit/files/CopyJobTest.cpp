@@ -42,11 +42,10 @@ protected:
 
 TEST_F(CopyJobTest, HandsTheListToTheFileOperationAndRemovesTheListFile)
 {
-    const QStringList lines{u"/x/file name"_s, {},           u"/x/folder/"_s,
-                            u"/x/двойной//"_s, u"/"_s,       {},
-                            u"relative/"_s,    u"/x/\"q\""_s};
+    const QStringList lines{u"/x/file name"_s, {}, u"/x/folder/"_s, u"/x/двойной//"_s, u"/"_s, {},
+                            u"/x/\"q\""_s};
     const QStringList sources{u"/x/file name"_s, u"/x/folder"_s, u"/x/двойной/"_s, u"/"_s,
-                              u"relative"_s,     u"/x/\"q\""_s};
+                              u"/x/\"q\""_s};
     struct Case {
         const char* what;
         QString mode;
@@ -150,6 +149,36 @@ TEST_F(CopyJobTest, ProblemsAreReportedAndTheListFileIsRemovedAll)
     EXPECT_FALSE(QFileInfo::exists(path(u"to"_s)));
 }
 
+TEST_F(CopyJobTest, ARelativePathRefusesTheWholeJob)
+{
+    struct Case {
+        const char* what;
+        QString mode;
+        QStringList lines;
+        QString folder;
+        QString subject;
+    };
+    const Case cases[] = {
+        {"a relative line", u"2"_s, {u"/x/a"_s, u"docs/b"_s, u"c"_s}, path(u"to"_s), u"docs/b"_s},
+        {"a line from the home folder", u"3"_s, {u"~/a"_s}, {}, u"~/a"_s},
+        {"a line from the current folder", u"1"_s, {u"./a"_s}, path(u"to"_s), u"./a"_s},
+        {"a relative folder", u"1"_s, {u"/x/a"_s}, u"to/"_s, u"to"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString list = writeList(c.lines);
+
+        const CopyJobOutcome outcome = runCopyJob({u"copy"_s, c.mode, c.folder, list}, operations);
+
+        EXPECT_EQ(outcome.problem, CopyJobOutcome::Problem::RelativePath);
+        EXPECT_EQ(outcome.subject, c.subject);
+        EXPECT_NE(outcome.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(list));
+    }
+    EXPECT_TRUE(operations.calls().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(u"to"_s)));
+}
+
 TEST(CopyHelperTexts, MessagesInBothLanguages)
 {
     struct Case {
@@ -159,6 +188,10 @@ TEST(CopyHelperTexts, MessagesInBothLanguages)
     const CopyJobOutcome badMode{CopyJobOutcome::Problem::ModeNotANumber, u"x"_s, {}};
     const CopyJobOutcome unreadable{CopyJobOutcome::Problem::UnreadableList, u"/d/cp.tmp.5"_s,
                                     u"No such file or directory"_s};
+    const CopyJobOutcome relative{CopyJobOutcome::Problem::RelativePath, u"docs/a"_s, {}};
+    TransferResult modes;
+    modes.modesNotKept = 2;
+    modes.firstModeNotKept = {u"/media/stick/a"_s, TransferProblem::System, EPERM};
     const Case cases[] = {
         {transferTitle(Operation::Move, 0), u"Moving"_s},
         {transferTitle(Operation::Copy, 1), u"Копирование"_s},
@@ -176,6 +209,19 @@ TEST(CopyHelperTexts, MessagesInBothLanguages)
         {copyJobMessage(unreadable, 0),
          u"The list of files cannot be read:\n/d/cp.tmp.5\n\nNo such file or directory"_s},
         {copyJobMessage(CopyJobOutcome{}, 1), {}},
+        {copyJobMessage(relative, 0),
+         u"Nothing was moved, copied or deleted: only full paths, which start at the root folder "
+         u"\"/\", can be used, and this one does not:\ndocs/a"_s},
+        {transferReason({u"a"_s, TransferProblem::RelativePath, 0}, 1),
+         u"Можно указать только полный путь, начинающийся с корневой папки «/»."_s},
+        {transferReason({u"/a/.."_s, TransferProblem::NamelessItem, 0}, 0),
+         u"A path that ends in \".\" or \"..\" names no item of its own; give the folder's name."_s},
+        {modesNotKeptMessage(modes, 0),
+         u"The copies are whole, but the file system of the destination cannot keep the "
+         u"permissions of 2 item(s): they have the ones it gives them. The first of them:\n"
+         u"/media/stick/a\n\n"_s +
+             qt_error_string(EPERM)},
+        {modesNotKeptMessage(TransferResult{}, 1), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text.toStdString(), c.expected.toStdString());

@@ -1,6 +1,7 @@
 #include "files/FileTransfer.h"
 
 #include "FileTree.h"
+#include "files/TemporaryFileRegister.h"
 
 #include <QList>
 #include <QSet>
@@ -10,8 +11,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <utility>
 
@@ -61,9 +64,21 @@ private:
     qint64 m_itemsDone = 0;
 };
 
+// The path an open descriptor stands for, with a transfer's temporary name shown as "<temp>".
+QString pathOf(int fd)
+{
+    const QString path = QFileInfo(u"/proc/self/fd/"_s + QString::number(fd)).symLinkTarget();
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return isTransferTemporaryName(QStringView(path).sliced(slash + 1))
+               ? path.left(slash + 1) + u"<temp>"_s
+               : path;
+}
+
 // Renames fail as between two file systems when `crossDevice` is set; the write call number
-// `failingWrite` (counted from 1) fails as on a full disk; removing an item named `busyName`
-// fails as for a mount point.
+// `failingWrite` (counted from 1) fails as on a full disk, and the one numbered `killingWrite`
+// kills the process as a power cut or a kill would stop it; removing an item named `busyName`
+// fails as for a mount point; with `refuseModes` permissions are refused as FAT refuses them.
+// Syncs and removals are noted in `events`, in order.
 class FaultyCalls final : public FileSystemCalls {
 public:
     int renameItem(int fromFolder, const char* from, int toFolder, const char* to) override
@@ -72,16 +87,31 @@ public:
     }
     int removeItem(int folder, const char* name, int flags) override
     {
+        events.append(u"remove "_s + QString::fromUtf8(name));
         return busyName == name ? EBUSY : FileSystemCalls::removeItem(folder, name, flags);
     }
     int writeData(int fd, const char* data, std::size_t size) override
     {
-        return ++m_writes == failingWrite ? ENOSPC : FileSystemCalls::writeData(fd, data, size);
+        if (++m_writes == killingWrite)
+            ::raise(SIGKILL);
+        return m_writes == failingWrite ? ENOSPC : FileSystemCalls::writeData(fd, data, size);
+    }
+    int changeMode(int fd, mode_t mode) override
+    {
+        return refuseModes ? EPERM : FileSystemCalls::changeMode(fd, mode);
+    }
+    int syncItem(int fd) override
+    {
+        events.append(u"sync "_s + pathOf(fd));
+        return FileSystemCalls::syncItem(fd);
     }
 
     bool crossDevice = false;
     int failingWrite = 0;
+    int killingWrite = 0;
+    bool refuseModes = false;
     QByteArray busyName;
+    QStringList events;
 
 private:
     int m_writes = 0;
@@ -347,7 +377,7 @@ TEST_F(FileTransferTest, ItemsIntoOrOntoThemselvesAreRefusedAndLeftAlone)
 
         EXPECT_EQ(result.errors, 1);
         ASSERT_EQ(observer.errors.size(), 1);
-        EXPECT_EQ(observer.errors.first(), (Expected{QDir::cleanPath(c.source), c.problem, 0}));
+        EXPECT_EQ(observer.errors.first(), (Expected{c.source, c.problem, 0}));
         EXPECT_EQ(treeOf(src()), before);
         EXPECT_TRUE(treeOf(dst()).isEmpty());
     }
@@ -715,6 +745,193 @@ TEST_F(FileTransferTest, LongListsAreDoneWhole)
     EXPECT_EQ(run(Operation::Copy, sources, dst()).errors, 0);
 
     EXPECT_EQ(treeOf(dst()), tree);
+}
+
+TEST_F(FileTransferTest, DotDotAndLinksInAPathAreResolvedByTheSystemNotByItsText)
+{
+    // "link/.." is the folder above the link's target, which the text alone cannot tell: by the
+    // text the target folder below would be beside the test's folder.
+    ASSERT_TRUE(makeTree(src(), {{u"real/inner"_s, FolderMark},
+                                 {u"real/file"_s, u"beside the target"_s},
+                                 {u"file"_s, u"beside the link"_s},
+                                 {u"link"_s, link(src(u"real/inner"_s))}}));
+    const QString throughLink = src(u"link/../file"_s);
+
+    EXPECT_EQ(run(Operation::Copy, {throughLink}, src(u"link/../../../dst/"_s)).errors, 0);
+    EXPECT_EQ(treeOf(dst()), (Tree{{u"file"_s, u"beside the target"_s}}));
+
+    EXPECT_EQ(run(Operation::Delete, {throughLink}, {}).errors, 0);
+    EXPECT_FALSE(QFileInfo::exists(src(u"real/file"_s)));
+    EXPECT_EQ(treeOf(src()).value(u"file"_s), u"beside the link"_s);
+    EXPECT_TRUE(observer.errors.isEmpty());
+}
+
+TEST_F(FileTransferTest, RelativeAndNamelessPathsAreRefusedAndNothingMoves)
+{
+    ASSERT_TRUE(makeTree(src(), {{u"file"_s, u"f"_s}, {u"folder/inner"_s, u"i"_s}}));
+    const Tree before = treeOf(src());
+    struct Case {
+        const char* what;
+        Operation operation;
+        QString source;
+        QString target;
+        Expected error;
+    };
+    const Case cases[] = {
+        {"a relative source",
+         Operation::Copy,
+         u"src/file"_s,
+         dst(),
+         {u"src/file"_s, TransferProblem::RelativePath, 0}},
+        {"a relative source to delete",
+         Operation::Delete,
+         u"./file"_s,
+         {},
+         {u"./file"_s, TransferProblem::RelativePath, 0}},
+        {"a relative target",
+         Operation::Move,
+         src(u"file"_s),
+         u"dst"_s,
+         {u"dst"_s, TransferProblem::RelativePath, 0}},
+        {"a source ending in ..",
+         Operation::Delete,
+         src(u"folder/.."_s),
+         {},
+         {src(u"folder/.."_s), TransferProblem::NamelessItem, 0}},
+        {"a source ending in .",
+         Operation::Move,
+         src(u"folder/./"_s),
+         dst(),
+         {src(u"folder/."_s), TransferProblem::NamelessItem, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        observer.errors.clear();
+
+        const TransferResult result = run(c.operation, {c.source}, c.target);
+
+        EXPECT_EQ(result.errors, 1);
+        ASSERT_EQ(observer.errors.size(), 1);
+        EXPECT_EQ(observer.errors.first(), c.error);
+        EXPECT_EQ(treeOf(src()), before);
+        EXPECT_TRUE(treeOf(dst()).isEmpty());
+    }
+}
+
+TEST_F(FileTransferTest, AMoveAcrossFileSystemsDeletesEachSourceOnlyOnceItsCopyIsSynced)
+{
+    ASSERT_TRUE(makeTree(src(), {{u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}, {u"d/c"_s, u"c"_s}}));
+    calls.crossDevice = true;
+
+    const TransferResult result =
+        run(Operation::Move, {src(u"a"_s), src(u"b"_s), src(u"d"_s)}, dst());
+
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(treeOf(dst()),
+              (Tree{{u"a"_s, u"a"_s}, {u"b"_s, u"b"_s}, {u"d"_s, FolderMark}, {u"d/c"_s, u"c"_s}}));
+    EXPECT_TRUE(treeOf(src()).isEmpty());
+    // Each copy's data is synced under its temporary name, a made folder into its parent when
+    // made, and the folder of the copies before their sources go.
+    const QString target = QFileInfo(dst()).canonicalFilePath();
+    EXPECT_EQ(calls.events, (QStringList{
+                                u"sync "_s + target + u"/<temp>"_s,
+                                u"sync "_s + target + u"/<temp>"_s,
+                                u"sync "_s + target,
+                                u"sync "_s + target + u"/d/<temp>"_s,
+                                u"sync "_s + target + u"/d"_s,
+                                u"remove c"_s,
+                                u"remove d"_s,
+                                u"sync "_s + target,
+                                u"remove a"_s,
+                                u"remove b"_s,
+                            }));
+}
+
+TEST_F(FileTransferTest, PermissionsTheTargetCannotHoldLeaveTheCopiesWholeWithAWarning)
+{
+    const Tree tree{{u"a"_s, u"a"_s}, {u"d/c"_s, u"c"_s}};
+    for (const bool crossDevice : {false, true}) {
+        SCOPED_TRACE(crossDevice ? "move to another file system" : "copy");
+        const QString from = path(crossDevice ? u"move from"_s : u"copy from"_s);
+        const QString to = path(crossDevice ? u"move to"_s : u"copy to"_s);
+        ASSERT_TRUE(makeTree(from, tree));
+        ASSERT_TRUE(QDir().mkpath(to));
+        RecordingObserver watcher;
+        FaultyCalls faults;
+        faults.crossDevice = crossDevice;
+        faults.refuseModes = true;
+        FileTransfer transfer(watcher, &faults);
+
+        const TransferResult result = transfer.run(crossDevice ? Operation::Move : Operation::Copy,
+                                                   {from + u"/a"_s, from + u"/d"_s}, to);
+
+        EXPECT_EQ(result.errors, 0);
+        EXPECT_TRUE(watcher.errors.isEmpty());
+        EXPECT_EQ(result.modesNotKept, 3);
+        EXPECT_EQ(result.firstModeNotKept,
+                  (Expected{to + u"/a"_s, TransferProblem::System, EPERM}));
+        EXPECT_EQ(treeOf(to), (Tree{{u"a"_s, u"a"_s}, {u"d"_s, FolderMark}, {u"d/c"_s, u"c"_s}}));
+        EXPECT_EQ(treeOf(from).isEmpty(), crossDevice);
+    }
+}
+
+// A move to a real second file system, killed in the middle of its second file: both sources
+// are still there, the first copy is whole, and the next run removes the partial second one.
+TEST_F(FileTransferTest, AKilledMoveKeepsItsSourcesAndItsPartialCopyIsRemovedNextTime)
+{
+    QTemporaryDir memory(u"/dev/shm/veltrane-test-XXXXXX"_s);
+    if (!memory.isValid() || statOf(memory.path()).st_dev == statOf(src()).st_dev)
+        GTEST_SKIP() << "no second file system beside the temporary folder";
+    const QString big(3 * FileTransfer::ChunkSize, u'b');
+    ASSERT_TRUE(makeTree(src(), {{u"1 small"_s, u"small"_s}, {u"2 big"_s, big}}));
+    const Tree sources = treeOf(src());
+    const QString data = path(u"data"_s);
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chmod(data.toUtf8().constData(), 0700), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TemporaryFileRegister temporaries(data);
+        calls.killingWrite = 3; // the second chunk of "2 big"
+        FileTransfer transfer(observer, &calls, &temporaries);
+        transfer.run(Operation::Move, {src(u"1 small"_s), src(u"2 big"_s)}, memory.path());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_EQ(treeOf(src()), sources);
+    Tree left = treeOf(memory.path());
+    EXPECT_EQ(left.take(u"1 small"_s), u"small"_s);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(isTransferTemporaryName(left.firstKey()));
+    EXPECT_EQ(QDir(data).entryList(QDir::Files).size(), 1);
+
+    TemporaryFileRegister::removeLeftovers(data);
+
+    EXPECT_EQ(treeOf(memory.path()), (Tree{{u"1 small"_s, u"small"_s}}));
+    EXPECT_TRUE(QDir(data).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(treeOf(src()), sources);
+}
+
+TEST(CreateFolderPath, MakesEveryMissingFolderResolvingDotDotAndLinksByTheSystem)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath(u"real/inner"_s)));
+    ASSERT_EQ(::symlink(root.filePath(u"real/inner"_s).toUtf8().constData(),
+                        root.filePath(u"link"_s).toUtf8().constData()),
+              0);
+
+    EXPECT_EQ(createFolderPath(root.filePath(u"link/../new/deeper/"_s)), 0);
+    EXPECT_EQ(createFolderPath(root.filePath(u"real/new/deeper"_s)), 0);
+
+    EXPECT_TRUE(QFileInfo(root.filePath(u"real/new/deeper"_s)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(u"new"_s)));
+    EXPECT_EQ(createFolderPath(u"relative/folder"_s), EINVAL);
+    ASSERT_TRUE(makeTree(root.path(), {{u"a-file"_s, u"f"_s}}));
+    EXPECT_EQ(createFolderPath(root.filePath(u"a-file/below"_s)), ENOTDIR);
 }
 
 } // namespace
