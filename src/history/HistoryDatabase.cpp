@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -106,21 +107,53 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-// Creates the file when it is missing and makes it owner-only before SQLite opens it; SQLite
-// gives its -wal and -shm files the mode of the database file. The mode is set explicitly
-// because open() applies the umask and leaves an existing file's mode alone.
-bool prepareOwnerOnlyFile(const QString& path)
+// The files SQLite keeps beside the database.
+constexpr std::array<const char*, 3> CompanionSuffixes{"-wal", "-shm", "-journal"};
+
+// Opens an existing or new file without following a link and without waiting on a FIFO; true
+// when it is a regular file, which is then made owner-only. The mode is set explicitly because
+// open() applies the umask and leaves an existing file's mode alone; a file of another owner
+// cannot be changed and is then used as it is.
+bool isOwnerOnlyRegularFile(const QByteArray& name, int create)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, OwnerOnly);
+    const int fd =
+        ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | create, OwnerOnly);
     if (fd < 0) {
         return false;
     }
-    // A file of another owner cannot be changed; it is then used as it is.
-    static_cast<void>(::fchmod(fd, OwnerOnly));
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular) {
+        static_cast<void>(::fchmod(fd, OwnerOnly));
+    }
     ::close(fd);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        static_cast<void>(::chmod((name + suffix).constData(), OwnerOnly));
+    return regular;
+}
+
+// The database and the files SQLite keeps beside it must be regular files: a link in their
+// place would have the history written wherever it points, and a FIFO would block the opening.
+// For the writer the database is created when missing and every file made owner-only; SQLite
+// gives the files it creates later the mode of the database file.
+bool prepareRegularFiles(const QString& path, HistoryDatabase::Access access)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    for (const char* suffix : CompanionSuffixes) {
+        if (::lstat((name + suffix).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            return false;
+        }
+    }
+    if (access == HistoryDatabase::Access::Read) {
+        return ::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+    if (!isOwnerOnlyRegularFile(name, O_CREAT)) {
+        return false;
+    }
+    for (const char* suffix : CompanionSuffixes) {
+        const QByteArray companion = name + suffix;
+        if (::lstat(companion.constData(), &info) == 0 && !isOwnerOnlyRegularFile(companion, 0)) {
+            return false;
+        }
     }
     return true;
 }
@@ -289,10 +322,10 @@ Statement HistoryDatabase::Connection::prepare(const char* sql) const
 
 bool HistoryDatabase::Connection::open(const QString& path, Access access)
 {
-    if (access == Access::Write && !prepareOwnerOnlyFile(path)) {
+    if (!prepareRegularFiles(path, access)) {
         return false;
     }
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW |
                       (access == Access::Write ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);

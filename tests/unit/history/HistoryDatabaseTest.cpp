@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -198,6 +199,53 @@ TEST_F(HistoryDatabaseTest, WhatCannotBeOpenedIsNotUsable)
     QFile file(garbage);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbageBytes);
+}
+
+TEST_F(HistoryDatabaseTest, ALinkOrFifoInPlaceOfTheDatabaseOrItsLogIsNeverOpened)
+{
+    const QString elsewhere = m_dir.filePath(u"elsewhere"_s);
+    {
+        HistoryDatabase other(elsewhere);
+        ASSERT_TRUE(store(other, u"not the history"_s));
+    }
+    const auto fileOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileOf(elsewhere);
+    struct Case {
+        const char* what;
+        QString name;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"a link to another database", u"history"_s,
+         [&](const QString& at) { return QFile::link(elsewhere, at); }},
+        {"a FIFO", u"history"_s,
+         [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+        {"a link as the log", u"history-wal"_s,
+         [&](const QString& at) { return QFile::link(elsewhere, at); }},
+        {"a FIFO as the shared memory", u"history-shm"_s,
+         [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString history = folder.filePath(u"history"_s);
+        ASSERT_TRUE(c.make(folder.filePath(c.name)));
+
+        for (const HistoryDatabase::Access access :
+             {HistoryDatabase::Access::Write, HistoryDatabase::Access::Read}) {
+            HistoryDatabase db(history, access);
+            EXPECT_FALSE(db.isUsable());
+            EXPECT_FALSE(store(db, u"secret"_s));
+        }
+        EXPECT_EQ(fileOf(elsewhere), before);
+        EXPECT_EQ(
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList{c.name});
+    }
 }
 
 TEST_F(HistoryDatabaseTest, StoresTheRowValuesExactly)
