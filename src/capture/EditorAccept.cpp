@@ -4,6 +4,8 @@
 #include "capture/SlotTable.h"
 #include "platform/Clipboard.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace veltrane::capture {
@@ -26,6 +28,26 @@ QStringList nonEmptyLines(QStringView text)
     return lines;
 }
 
+QString editorPathBase()
+{
+    return QDir::homePath();
+}
+
+QString absoluteEditorPath(const QString& line, const QString& base)
+{
+    if (line.startsWith(u'/'))
+        return line;
+    return base.endsWith(u'/') ? base + line : base + u'/' + line;
+}
+
+QStringList absoluteEditorPaths(QStringView text, const QString& base)
+{
+    QStringList paths = nonEmptyLines(text);
+    for (QString& path : paths)
+        path = absoluteEditorPath(path, base);
+    return paths;
+}
+
 bool isAcceptOffered(int editedSlot, EditedKind kind, bool textEmpty)
 {
     if (editedSlot == -2)
@@ -38,7 +60,7 @@ namespace {
 void putOnClipboard(platform::Clipboard& clipboard, bool asFileList, const QString& text)
 {
     if (asFileList)
-        copyFilesToClipboard(clipboard, nonEmptyLines(text), false);
+        copyFilesToClipboard(clipboard, absoluteEditorPaths(text, editorPathBase()), false);
     else
         clipboard.setText(text);
 }
@@ -71,7 +93,7 @@ AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, Ed
     const bool fileList = slot.kind == KindFileList;
     putOnClipboard(clipboard, fileList, text);
     if (fileList) {
-        slot.files = nonEmptyLines(text);
+        slot.files = absoluteEditorPaths(text, editorPathBase());
         slot.text.clear();
     } else {
         slot.text = text;

@@ -22,6 +22,16 @@ QStringList editorLines(QStringView text);
 // Every line that is not empty, in order.
 QStringList nonEmptyLines(QStringView text);
 
+// The folder a relative line of the editor's file list is taken from: the user's home folder, the
+// same whichever folder the program runs in (a restart starts it in the program's folder).
+QString editorPathBase();
+// `line` as the absolute path it names: unchanged when it starts with "/", else `base`, "/" and
+// the line. Nothing else changes: ".." and links are left for the system to resolve, so the path
+// that is checked, shown and handed over is the one acted on.
+QString absoluteEditorPath(const QString& line, const QString& base);
+// The non-empty lines of `text`, each made absolute by absoluteEditorPath.
+QStringList absoluteEditorPaths(QStringView text, const QString& base);
+
 // Whether "Accept changes" is offered for a non-empty text: never for the clipboard view, for an
 // entry that left the slot table only when its kind is known, always for a slot.
 bool isAcceptOffered(int editedSlot, EditedKind kind, bool textEmpty);
@@ -38,10 +48,11 @@ enum class AcceptOutcome {
 
 // "Accept changes": puts the edited `text` back, as its kind says, onto the clipboard and, while
 // the edited slot is still in the table, into that slot's record, record files and snapshot, so
-// all of them hold the same content. A file list takes the non-empty lines as its paths, marked
-// for copying. The clipboard listener is off while the slot is written, so the write is not
-// captured again; it is always on again at the end. `fromTextPage` marks the editor's own writing
-// for the slot table while it lasts. The slot keeps its time label.
+// all of them hold the same content. A file list takes the non-empty lines as its paths, made
+// absolute against editorPathBase(), marked for copying. The clipboard listener is off while the
+// slot is written, so the write is not captured again; it is always on again at the end.
+// `fromTextPage` marks the editor's own writing for the slot table while it lasts. The slot keeps
+// its time label.
 AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, EditorLink& editor,
                             EditedKind& kind, const QString& text, bool fromTextPage);
 

@@ -34,14 +34,20 @@ ButtonVisibility buttonsFor(int editedSlot, capture::EditedKind kind, bool textE
     return {!textEmpty, capture::isAcceptOffered(editedSlot, kind, textEmpty)};
 }
 
-QStringList existingPaths(QStringView source, const std::function<bool(const QString&)>& exists)
+QStringList existingPaths(QStringView source, const QString& base,
+                          const std::function<bool(const QString&)>& exists)
 {
     QStringList paths;
-    for (const QString& line : capture::nonEmptyLines(source)) {
-        if (exists(line))
-            paths.append(line);
+    for (const QString& path : capture::absoluteEditorPaths(source, base)) {
+        if (exists(path))
+            paths.append(path);
     }
     return paths;
+}
+
+QStringList existingPaths(QStringView source, const std::function<bool(const QString&)>& exists)
+{
+    return existingPaths(source, capture::editorPathBase(), exists);
 }
 
 bool pathExists(const QString& path)
@@ -51,21 +57,22 @@ bool pathExists(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-RunAction runActionFor(const QString& text)
+RunTarget runTargetFor(const QString& text, const QString& base)
 {
     if (text.isEmpty())
-        return RunAction::Nothing;
-    const QFileInfo info(text);
+        return {};
+    const QString path = capture::absoluteEditorPath(text, base);
+    const QFileInfo info(path);
     if (info.isFile() && info.isExecutable())
-        return RunAction::Start;
+        return {RunAction::Start, path};
     if (info.exists())
-        return RunAction::Open;
+        return {RunAction::Open, path};
     const QUrl url(text, QUrl::StrictMode);
     // A scheme of one letter would be a drive, and a bare word is no address.
     if (url.isValid() && url.scheme().size() > 1 &&
         (!url.host().isEmpty() || url.scheme() == u"mailto"))
-        return RunAction::Open;
-    return RunAction::Nothing;
+        return {RunAction::Open, text};
+    return {};
 }
 
 QString saveFileName(const QString& typed, SaveFilter filter)

@@ -45,8 +45,13 @@ struct ButtonVisibility {
 };
 ButtonVisibility buttonsFor(int editedSlot, capture::EditedKind kind, bool textEmpty);
 
-// The paths a files-page command acts on: every non-empty line of `source` that names an
-// existing file or folder, unchanged. `exists` asks the file system.
+// The paths a files-page command acts on: every non-empty line of `source`, made absolute against
+// `base` (capture::absoluteEditorPath), that names an existing file or folder. The paths are
+// checked, shown and handed over in that form, so each names the same item for every reader.
+// `exists` asks the file system.
+QStringList existingPaths(QStringView source, const QString& base,
+                          const std::function<bool(const QString&)>& exists);
+// The same against capture::editorPathBase().
 QStringList existingPaths(QStringView source, const std::function<bool(const QString&)>& exists);
 bool pathExists(const QString& path);
 
@@ -59,7 +64,14 @@ enum class RunAction {
     // Anything else.
     Nothing,
 };
-RunAction runActionFor(const QString& text);
+struct RunTarget {
+    RunAction action = RunAction::Nothing;
+    // The path made absolute against the base, or the web address as written.
+    QString target;
+};
+// A text that names an existing item, made absolute against `base`, is started or opened by that
+// absolute path, so a program's name never goes through the search path.
+RunTarget runTargetFor(const QString& text, const QString& base);
 
 // The save dialog's two filters.
 enum class SaveFilter { TextFiles, AllFiles };

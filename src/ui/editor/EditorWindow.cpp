@@ -575,14 +575,14 @@ bool EditorWindow::writeTextFile(const QString& path)
 
 void EditorWindow::run()
 {
-    const QString text = sourceText();
+    const RunTarget runTarget = runTargetFor(sourceText(), capture::editorPathBase());
     platform::ProgramLauncher& launcher = *m_services.platform.launcher;
-    switch (runActionFor(text)) {
+    switch (runTarget.action) {
     case RunAction::Start:
-        launcher.startDetached(text, {}, {});
+        launcher.startDetached(runTarget.target, {}, {});
         break;
     case RunAction::Open:
-        launcher.open(text);
+        launcher.open(runTarget.target);
         break;
     case RunAction::Nothing:
         break;
@@ -591,7 +591,7 @@ void EditorWindow::run()
 
 QStringList EditorWindow::commandPaths() const
 {
-    return existingPaths(sourceText(), &pathExists);
+    return existingPaths(sourceText(), capture::editorPathBase(), &pathExists);
 }
 
 void EditorWindow::copyFiles(bool cut)

@@ -3,6 +3,8 @@
 #include "SlotWorld.h"
 #include "platform/ClipboardEncoding.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -196,6 +198,20 @@ TEST(EditorAccept, WithNothingOfferedTheClipboardAndSlotsStayAsTheyWere)
         EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
         EXPECT_EQ(world.editor.editedSlot, c.slot);
     }
+}
+
+TEST(EditorAccept, RelativeLinesOfAFileListAreTakenFromTheHomeFolderAndNotCleaned)
+{
+    AcceptWorld world;
+    world.addAll({u"A"_s, u"FB"_s});
+    world.editor.editedSlot = 2;
+    world.kind = EditedKind::FileList;
+
+    EXPECT_EQ(world.accept(u"docs/a.txt\n/x/link/../y\n"_s, false), AcceptOutcome::SlotRewritten);
+
+    const QStringList paths{QDir::homePath() + u"/docs/a.txt"_s, u"/x/link/../y"_s};
+    EXPECT_EQ(world.table.record(2).files, paths);
+    EXPECT_EQ(decodeSlotList(contentOf(world.table.listPath(2))), paths);
 }
 
 } // namespace

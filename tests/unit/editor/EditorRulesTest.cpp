@@ -1,10 +1,15 @@
 #include "ui/editor/EditorRules.h"
 
+#include "files/HandOverList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::ui::editor;
@@ -75,9 +80,65 @@ TEST_F(EditorPaths, OnlyExistingLinesGoUnchangedAndFoldersCount)
     const QString text = one + u"\n\n"_s + missing + u'\n' + u' ' + one + u'\n' + spaced +
                          u"\r\n"_s + folder + u'\n';
 
-    EXPECT_EQ(existingPaths(text, &pathExists), (QStringList{one, spaced, folder}));
-    EXPECT_TRUE(existingPaths(missing, &pathExists).isEmpty());
-    EXPECT_TRUE(existingPaths(u"", &pathExists).isEmpty());
+    EXPECT_EQ(existingPaths(text, u"/elsewhere"_s, &pathExists),
+              (QStringList{one, spaced, folder}));
+    EXPECT_TRUE(existingPaths(missing, u"/elsewhere"_s, &pathExists).isEmpty());
+    EXPECT_TRUE(existingPaths(u"", u"/elsewhere"_s, &pathExists).isEmpty());
+}
+
+// The identity of the item a path names on disk, as the system resolves it.
+std::pair<dev_t, ino_t> itemAt(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino};
+}
+
+TEST_F(EditorPaths, RelativeLinesAreMadeAbsoluteAgainstTheBaseAndNothingElseChanges)
+{
+    // "link/.." is the folder above the link's target, not the base.
+    make(u"real/inner"_s, true);
+    const QString resolved = make(u"real/file"_s);
+    make(u"file"_s);
+    ASSERT_TRUE(QFile::link(dir.filePath(u"real/inner"_s), dir.filePath(u"link"_s)));
+    const QString base = dir.path();
+    const QString text = u"link/../file\n./real/file\n"_s + base + u"/link/../file\nmissing\n"_s;
+
+    const QStringList paths = existingPaths(text, base, &pathExists);
+
+    const QStringList expected{base + u"/link/../file"_s, base + u"/./real/file"_s,
+                               base + u"/link/../file"_s};
+    ASSERT_EQ(paths, expected);
+    // Each path names the item the system finds, whoever reads it later.
+    for (const QString& path : paths)
+        EXPECT_EQ(itemAt(path), itemAt(resolved)) << path.toStdString();
+    EXPECT_NE(itemAt(QDir::cleanPath(paths.first())), itemAt(resolved));
+    // The copy helper's list hands over exactly the paths that were checked.
+    const auto list =
+        veltrane::files::createHandOverList(dir.filePath(u"data"_s), u"cp.tmp."_s, 9999998, paths);
+    ASSERT_TRUE(list.ok());
+    EXPECT_EQ(veltrane::files::readHandOverList(list.path, nullptr), paths);
+}
+
+TEST(EditorPathBase, IsTheHomeFolderAndOnlyRelativeLinesChange)
+{
+    EXPECT_EQ(veltrane::capture::editorPathBase(), QDir::homePath());
+    struct Case {
+        QString line;
+        QString base;
+        QString path;
+    };
+    const Case cases[] = {
+        {u"/abs/../x "_s, u"/home/u"_s, u"/abs/../x "_s},
+        {u"notes.txt"_s, u"/home/u"_s, u"/home/u/notes.txt"_s},
+        {u" lead"_s, u"/home/u/"_s, u"/home/u/ lead"_s},
+        {u"../up"_s, u"/home/u"_s, u"/home/u/../up"_s},
+        {u"~/x"_s, u"/home/u"_s, u"/home/u/~/x"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(veltrane::capture::absoluteEditorPath(c.line, c.base), c.path)
+            << c.line.toStdString();
 }
 
 TEST_F(EditorPaths, RunStartsExecutablesAndOpensPathsAndAddresses)
@@ -85,24 +146,34 @@ TEST_F(EditorPaths, RunStartsExecutablesAndOpensPathsAndAddresses)
     const QString program = make(u"tool"_s, false, true);
     const QString document = make(u"notes.txt"_s);
     const QString folder = make(u"folder"_s, true);
+    // A relative name is taken from the base, never from the search path.
+    make(u"ls"_s, false, true);
     struct Case {
         QString text;
         RunAction action;
+        QString target;
     };
     const Case cases[] = {
-        {program, RunAction::Start},
-        {document, RunAction::Open},
-        {folder, RunAction::Open},
-        {u"https://example.org/page"_s, RunAction::Open},
-        {u"mailto:someone@example.org"_s, RunAction::Open},
-        {u"hello"_s, RunAction::Nothing},
-        {QString(), RunAction::Nothing},
-        {u"C:/Windows"_s, RunAction::Nothing},
-        {dir.filePath(u"missing"_s), RunAction::Nothing},
-        {document + u'\n' + folder, RunAction::Nothing},
+        {program, RunAction::Start, program},
+        {document, RunAction::Open, document},
+        {folder, RunAction::Open, folder},
+        {u"tool"_s, RunAction::Start, program},
+        {u"./notes.txt"_s, RunAction::Open, dir.path() + u"/./notes.txt"_s},
+        {u"ls"_s, RunAction::Start, dir.filePath(u"ls"_s)},
+        {u"https://example.org/page"_s, RunAction::Open, u"https://example.org/page"_s},
+        {u"mailto:someone@example.org"_s, RunAction::Open, u"mailto:someone@example.org"_s},
+        {u"hello"_s, RunAction::Nothing, {}},
+        {u"sh"_s, RunAction::Nothing, {}},
+        {QString(), RunAction::Nothing, {}},
+        {u"C:/Windows"_s, RunAction::Nothing, {}},
+        {dir.filePath(u"missing"_s), RunAction::Nothing, {}},
+        {document + u'\n' + folder, RunAction::Nothing, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(runActionFor(c.text), c.action) << c.text.toStdString();
+    for (const Case& c : cases) {
+        const RunTarget run = runTargetFor(c.text, dir.path());
+        EXPECT_EQ(run.action, c.action) << c.text.toStdString();
+        EXPECT_EQ(run.target, c.target) << c.text.toStdString();
+    }
 }
 
 TEST(EditorSave, TheTextFilterAddsTxtUnlessTheNameEndsInExactlyTxt)

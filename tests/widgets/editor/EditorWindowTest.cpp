@@ -372,6 +372,27 @@ TEST_F(EditorWindowTest, RunStartsOrOpensAndPropertiesGoToTheDesktop)
     EXPECT_EQ(fake.fileProperties.shown().size(), 2);
 }
 
+// Relative lines are taken from the home folder, whatever folder the program runs in, and
+// become the paths that are checked, shown in the dialog and put on the clipboard.
+TEST_F(EditorWindowTest, RelativeLinesAreCheckedShownAndHandedOverAsPathsFromTheHomeFolder)
+{
+    const QString one = makeFile(u"one"_s);
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(root.filePath(u"files"_s)));
+    // "missing/.." names nothing, though its text would clean to an existing file.
+    copyText(u"one\n../files/one\nmissing/../one\n"_s + one);
+    editor.openSlot(1);
+    const QStringList expected{one, root.filePath(u"files/../files/one"_s), one};
+
+    picker.addAnswer(root.filePath(u"target"_s));
+    editor.transferInto(2);
+    EXPECT_EQ(editor.transferDialog().fileList().toPlainText(), expected.join(u'\n'));
+    editor.copyFiles(false);
+    EXPECT_EQ(clipboardFiles(), expected);
+
+    qputenv("HOME", home);
+}
+
 TEST_F(EditorWindowTest, LosingTheFocusHidesAndEmptiesUnlessPinned)
 {
     copyText(u"x"_s);
