@@ -1,6 +1,8 @@
 #include "harness/E2eTest.h"
+#include "harness/Wait.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace veltrane::e2e {
@@ -45,6 +47,13 @@ protected:
     QByteArray content(const QString& relative)
     {
         return readFile(work(relative)).value_or("(missing)");
+    }
+
+    // The names in a folder of work/ that start with `prefix`.
+    QStringList namesIn(const QString& folder, const QString& prefix) const
+    {
+        return QDir(folder).entryList({prefix + u'*'}, QDir::AllEntries | QDir::Hidden |
+                                                           QDir::System | QDir::NoDotAndDotDot);
     }
 };
 
@@ -108,6 +117,49 @@ TEST_F(CopyHelperTest, NothingIsDoneWithoutAFolderOrWithAnUnknownMode)
         EXPECT_EQ(content(u"src/one.txt"_s), "one");
         EXPECT_FALSE(QFileInfo::exists(work(u"four"_s)));
     }
+}
+
+TEST_F(CopyHelperTest, ARelativeLineRefusesTheWholeJobWithAMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(put(u"src/one.txt"_s, "one"));
+    ASSERT_NO_FATAL_FAILURE(put(u"src/two.txt"_s, "two"));
+    const QString list = writeList({work(u"src/one.txt"_s), u"src/two.txt"_s});
+
+    ProgramProcess& helper = start({u"copy"_s, u"3"_s, {}, list});
+    ASSERT_TRUE(waitUntil([&] { return tools().visibleWindow(u"^Veltrane$"_s).has_value(); }))
+        << helper.describe().toStdString();
+    ASSERT_TRUE(tools().key(u"Return"_s).ok());
+
+    ASSERT_TRUE(helper.waitForExit()) << helper.describe().toStdString();
+    EXPECT_EQ(helper.exitCode(), 1);
+    EXPECT_EQ(content(u"src/one.txt"_s), "one");
+    EXPECT_EQ(content(u"src/two.txt"_s), "two");
+    EXPECT_FALSE(QFileInfo::exists(list));
+}
+
+TEST_F(CopyHelperTest, APartialCopyLeftByAKilledHelperIsRemovedByItsNextRun)
+{
+    // A sparse gigabyte: read at once, and written for long enough to be caught half-way.
+    ASSERT_NO_FATAL_FAILURE(put(u"src/big"_s, {}));
+    ASSERT_TRUE(QFile(work(u"src/big"_s)).resize(qint64(1) << 30));
+    ASSERT_NO_FATAL_FAILURE(put(u"src/small"_s, "small"));
+    const QString partialPrefix = u".veltrane-"_s;
+
+    ProgramProcess& killed =
+        start({u"copy"_s, u"2"_s, work(u"to"_s), writeList({work(u"src/big"_s)})});
+    ASSERT_TRUE(waitUntil([&] { return !namesIn(work(u"to"_s), partialPrefix).isEmpty(); }))
+        << killed.describe().toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForExit());
+    ASSERT_EQ(namesIn(work(u"to"_s), partialPrefix).size(), 1);
+    EXPECT_EQ(namesIn(defaultDataFolder(), u"cp.part."_s).size(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(runHelper(u"2"_s, work(u"other"_s), writeList({work(u"src/small"_s)})));
+
+    EXPECT_TRUE(namesIn(work(u"to"_s), partialPrefix).isEmpty());
+    EXPECT_TRUE(namesIn(defaultDataFolder(), u"cp.part."_s).isEmpty());
+    EXPECT_EQ(content(u"other/small"_s), "small");
+    EXPECT_EQ(QFileInfo(work(u"src/big"_s)).size(), qint64(1) << 30);
 }
 
 } // namespace
