@@ -154,10 +154,17 @@ TEST_F(OptionsCommitTest, ABadLimitStopsAfterTheHistorySwitch)
 TEST_F(OptionsCommitTest, AFolderThatCannotHoldTheStateIsRefusedAfterTheEarlierSteps)
 {
     makeFile(root.filePath(u"plain file"_s));
+    // Others could read or swap the state in a folder they may write to.
+    ASSERT_TRUE(QDir().mkpath(root.filePath(u"shared"_s)));
+    ASSERT_TRUE(QFile::setPermissions(root.filePath(u"shared"_s),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::WriteGroup | QFile::ExeGroup));
     const std::pair<QString, CommitStop> cases[] = {
         {QString(), CommitStop::BadFolderPath},
         {u"relative/folder"_s, CommitStop::BadFolderPath},
+        {root.filePath(u"two\nlines"_s), CommitStop::BadFolderPath},
         {root.filePath(u"plain file/sub"_s), CommitStop::UnusableFolder},
+        {root.filePath(u"shared"_s), CommitStop::UnusableFolder},
     };
     for (const auto& [path, stop] : cases) {
         SCOPED_TRACE(path.toStdString());
