@@ -457,6 +457,9 @@ Step Run::runSource(const QString& path)
         return deleteItem(source.item, info);
     const Item to{m_target.get(), source.item.name, joined(m_targetPath, source.item.name)};
     if (m_operation == Operation::Move) {
+        // A folder of the list may hold a file moved before it, which must not come along.
+        if (isFolder(info) && removeListSources() == Step::Stop)
+            return Step::Stop;
         const std::size_t waiting = m_listRemovals.size();
         const Step moved = moveItem(source.item, info, to, m_listRemovals);
         if (m_listRemovals.size() > waiting)

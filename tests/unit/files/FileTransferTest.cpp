@@ -837,14 +837,46 @@ TEST_F(FileTransferTest, AMoveAcrossFileSystemsDeletesEachSourceOnlyOnceItsCopyI
                                 u"sync "_s + target + u"/<temp>"_s,
                                 u"sync "_s + target + u"/<temp>"_s,
                                 u"sync "_s + target,
+                                u"remove a"_s,
+                                u"remove b"_s,
+                                u"sync "_s + target,
                                 u"sync "_s + target + u"/d/<temp>"_s,
                                 u"sync "_s + target + u"/d"_s,
                                 u"remove c"_s,
                                 u"remove d"_s,
-                                u"sync "_s + target,
-                                u"remove a"_s,
-                                u"remove b"_s,
                             }));
+}
+
+TEST_F(FileTransferTest, ALongListMovedAcrossFileSystemsSyncsTheTargetOncePerBatch)
+{
+    constexpr int Count = 300; // two full batches of 128 and the rest
+    QStringList sources;
+    Tree tree;
+    for (int i = 0; i < Count; ++i) {
+        const QString name = u"f%1"_s.arg(i, 3, 10, QChar(u'0'));
+        tree.insert(name, name);
+        sources.append(src(name));
+    }
+    ASSERT_TRUE(makeTree(src(), tree));
+    calls.crossDevice = true;
+
+    EXPECT_EQ(run(Operation::Move, sources, dst()).errors, 0);
+
+    EXPECT_EQ(treeOf(dst()), tree);
+    EXPECT_TRUE(treeOf(src()).isEmpty());
+    EXPECT_EQ(calls.events.count(u"sync "_s + QFileInfo(dst()).canonicalFilePath()), 3);
+}
+
+TEST_F(FileTransferTest, AFileMovedAcrossFileSystemsBeforeItsFolderDoesNotComeAlongWithIt)
+{
+    ASSERT_TRUE(makeTree(src(), {{u"d/x"_s, u"x"_s}, {u"d/y"_s, u"y"_s}}));
+    calls.crossDevice = true;
+
+    const TransferResult result = run(Operation::Move, {src(u"d/x"_s), src(u"d"_s)}, dst());
+
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(treeOf(dst()), (Tree{{u"x"_s, u"x"_s}, {u"d"_s, FolderMark}, {u"d/y"_s, u"y"_s}}));
+    EXPECT_TRUE(treeOf(src()).isEmpty());
 }
 
 TEST_F(FileTransferTest, PermissionsTheTargetCannotHoldLeaveTheCopiesWholeWithAWarning)
