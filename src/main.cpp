@@ -10,6 +10,7 @@
 #include "files/CopyHelper.h"
 #include "platform/Platform.h"
 #include "rename/window/Renamer.h"
+#include "update/Installer.h"
 #include "update/Signature.h"
 
 #include <QApplication>
@@ -30,15 +31,6 @@ QStringList argumentsOf(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
-}
-
-// The key that a new program file's signature must match. VELTRANE_UPDATE_PUBLIC_KEY (64 hex
-// digits) replaces the built-in one, so that tests can sign their own releases; whoever sets a
-// process's environment controls that process anyway.
-veltrane::update::PublicKey updatePublicKey()
-{
-    const QString hex = qEnvironmentVariable("VELTRANE_UPDATE_PUBLIC_KEY");
-    return veltrane::update::publicKeyFromHex(hex).value_or(veltrane::update::builtInPublicKey());
 }
 
 // The first periodic update check comes a minute after the start; the end-to-end tests bring it
@@ -67,8 +59,9 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
     session.start();
     veltrane::ClipboardManager manager(*platform, session);
-    veltrane::ProgramWindows windows(*platform, session, manager, mode,
-                                     {updatePublicKey(), firstUpdateCheckDelay()});
+    veltrane::ProgramWindows windows(
+        *platform, session, manager, mode,
+        {veltrane::update::releasePublicKey(), firstUpdateCheckDelay()});
     manager.start();
     // Building the windows freed more heap than it keeps (rendered pictures, font set-up); it goes
     // back to the system before the program settles in the tray.
@@ -108,7 +101,9 @@ int runHelper(int argc, char** argv, StartMode mode, const QStringList& argument
     case StartMode::Reboot:
         return veltrane::app::runReboot(*platform, self);
     case StartMode::Update:
-        return veltrane::app::UpdateInstaller(*platform, self, {}).install(arguments.value(1));
+        return veltrane::update::UpdateInstaller(*platform, self,
+                                                 veltrane::update::releasePublicKey(), {})
+            .install(arguments.mid(1));
     default:
         std::fputs("veltrane: this build has no window for this command\n", stderr);
         return 2;

@@ -12,7 +12,7 @@ PeriodicCheck::PeriodicCheck(app::AppState& state, UpdateService& service,
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PeriodicCheck::run);
     connect(&m_service, &UpdateService::statusChanged, this, &PeriodicCheck::serviceChanged);
-    if (!m_service.server().isEmpty())
+    if (m_service.serverAllowed())
         m_timer.start(firstDelay);
 }
 

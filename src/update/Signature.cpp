@@ -1,6 +1,8 @@
 #include "update/Signature.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 
 #include <sodium.h>
 
@@ -23,6 +25,16 @@ PublicKey builtInPublicKey()
             0x3e, 0xd4, 0xa8, 0x9b, 0x5c, 0x50, 0x95, 0x55, 0x01, 0xee};
 }
 
+PublicKey releasePublicKey()
+{
+#ifdef VELTRANE_UPDATE_KEY_FROM_ENVIRONMENT
+    const QString hex = qEnvironmentVariable("VELTRANE_UPDATE_PUBLIC_KEY");
+    return publicKeyFromHex(hex).value_or(builtInPublicKey());
+#else
+    return builtInPublicKey();
+#endif
+}
+
 std::optional<PublicKey> publicKeyFromHex(QStringView hex)
 {
     PublicKey key{};
@@ -37,23 +49,15 @@ std::optional<PublicKey> publicKeyFromHex(QStringView hex)
     return key;
 }
 
-bool verifyDetached(const QByteArray& content, const QByteArray& signature, const PublicKey& key)
+bool verifyDetached(QByteArrayView content, QByteArrayView signature, const PublicKey& key)
 {
     static_assert(PublicKey().size() == crypto_sign_PUBLICKEYBYTES);
     if (sodium_init() < 0 || signature.size() != crypto_sign_BYTES)
         return false;
-    return crypto_sign_verify_detached(
-               reinterpret_cast<const unsigned char*>(signature.constData()),
-               reinterpret_cast<const unsigned char*>(content.constData()),
-               static_cast<unsigned long long>(content.size()), key.data()) == 0;
-}
-
-bool verifyFile(const QString& path, const QByteArray& signature, const PublicKey& key)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return verifyDetached(file.readAll(), signature, key);
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+                                       reinterpret_cast<const unsigned char*>(content.data()),
+                                       static_cast<unsigned long long>(content.size()),
+                                       key.data()) == 0;
 }
 
 } // namespace veltrane::update

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <array>
@@ -16,14 +15,16 @@ using PublicKey = std::array<unsigned char, 32>;
 // source tree.
 PublicKey builtInPublicKey();
 
+// The key that releases are checked against: the built-in one. A build made with the tests also
+// takes VELTRANE_UPDATE_PUBLIC_KEY from the environment (64 hex digits) in its place, so that the
+// end-to-end tests can sign releases of their own; any other build has no such way in.
+PublicKey releasePublicKey();
+
 // 64 hex digits; nothing for anything else.
 std::optional<PublicKey> publicKeyFromHex(QStringView hex);
 
 // Whether `signature` is a detached Ed25519 signature of `content` made with the private half of
 // `key`.
-bool verifyDetached(const QByteArray& content, const QByteArray& signature, const PublicKey& key);
-
-// The same for the whole file at `path`; a file that cannot be read is not authentic.
-bool verifyFile(const QString& path, const QByteArray& signature, const PublicKey& key);
+bool verifyDetached(QByteArrayView content, QByteArrayView signature, const PublicKey& key);
 
 } // namespace veltrane::update

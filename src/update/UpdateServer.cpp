@@ -24,4 +24,15 @@ QUrl serverUrl(const QString& server, const QString& path)
     return QUrl(base + path);
 }
 
+bool isAllowedUpdateUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https"_s)
+        return true;
+    const QString host = url.host();
+    return url.scheme() == u"http"_s &&
+           (host == u"127.0.0.1"_s || host == u"::1"_s || host == u"localhost"_s);
+}
+
 } // namespace veltrane::update

@@ -21,4 +21,8 @@ QString readUpdateServer(const QString& optionFilePath);
 // The address of `path` on `server` ("/new_version", ...).
 QUrl serverUrl(const QString& server, const QString& path);
 
+// Whether anything of the update may be fetched from `url`: https, or plain http to this
+// computer alone (127.0.0.1, ::1 or localhost), where nobody on the way can change the answers.
+bool isAllowedUpdateUrl(const QUrl& url);
+
 } // namespace veltrane::update

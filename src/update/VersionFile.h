@@ -7,8 +7,8 @@
 
 namespace veltrane::update {
 
-// The running version, as the version file names it.
-inline constexpr char16_t ProgramVersion[] = u"1.8";
+// The running version, as the version file names it: the project's version.
+inline constexpr char16_t ProgramVersion[] = u"" VELTRANE_VERSION;
 
 // What the server's version file says about the running version.
 enum class VersionAnswer {
@@ -25,7 +25,8 @@ struct VersionCheck {
 };
 
 // Judges the first line of the version file (UTF-8, LF or CR LF ends) as a whole against the
-// running version. Any other text counts as newer: versions are never ordered.
+// running version. Any other text counts as newer here, for what the About window says; whether
+// a release may be installed is its signed manifest's question (see `UpdateService`).
 VersionCheck judgeVersionFile(const std::optional<QByteArray>& content);
 
 // Reads the downloaded version file, deletes it, and judges what it said.

@@ -23,8 +23,8 @@ const QString AboutTitle = u"^О программе - Veltrane v1\\.8$"_s;
 const QRect StatusIconArea{9, 137, 16, 16};
 const QRect UpdateButtonArea{354, 141, 69, 10};
 
-// The update server of the tests: a folder served over HTTP on 127.0.0.1, releases signed with a
-// key pair made for the test.
+// The update server of the tests: a folder served over HTTP on 127.0.0.1, filled by the
+// publisher's signing script with releases signed by a key pair made for the test.
 class UpdateTest : public ProgramWindowsTest {
 protected:
     void SetUp() override
@@ -33,12 +33,12 @@ protected:
         m_site = sandbox().path(u"site"_s);
         ASSERT_TRUE(QDir().mkpath(m_site));
         m_key = sandbox().path(u"release-key.pem"_s);
-        ASSERT_TRUE(openssl({u"genpkey"_s, u"-algorithm"_s, u"ed25519"_s, u"-out"_s, m_key}));
+        ASSERT_TRUE(
+            run(u"openssl"_s, {u"genpkey"_s, u"-algorithm"_s, u"ed25519"_s, u"-out"_s, m_key}));
         QProcess publicKey;
-        publicKey.start(u"openssl"_s,
-                        {u"pkey"_s, u"-in"_s, m_key, u"-pubout"_s, u"-outform"_s, u"DER"_s});
+        publicKey.start(u"bash"_s, {QStringLiteral(VELTRANE_SIGN_RELEASE), u"public-key"_s, m_key});
         ASSERT_TRUE(publicKey.waitForFinished());
-        m_publicKeyHex = QString::fromLatin1(publicKey.readAllStandardOutput().right(32).toHex());
+        m_publicKeyHex = QString::fromLatin1(publicKey.readAllStandardOutput().trimmed());
         ASSERT_EQ(m_publicKeyHex.size(), 64);
     }
 
@@ -56,11 +56,12 @@ protected:
         ProgramWindowsTest::TearDown();
     }
 
-    bool openssl(const QStringList& arguments) const
+    static bool run(const QString& tool, const QStringList& arguments)
     {
-        QProcess tool;
-        tool.start(u"openssl"_s, arguments);
-        return tool.waitForFinished() && tool.exitCode() == 0;
+        QProcess process;
+        process.start(tool, arguments);
+        return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
     }
 
     // Serves the site folder on a port the system picks.
@@ -88,26 +89,24 @@ protected:
     }
 
     // The running program with one byte more at its end: a new version that still runs.
-    QByteArray newRelease() const
+    QByteArray newRelease() const { return runningProgram() + "\n"; }
+    QByteArray runningProgram() const
     {
         QFile binary(program());
         EXPECT_TRUE(binary.open(QIODevice::ReadOnly));
-        return binary.readAll() + "\n";
+        return binary.readAll();
     }
 
-    QByteArray signatureOf(const QByteArray& content)
+    // Signs `content` as release `version` with the publisher's script and puts it on the server.
+    void publish(const QByteArray& content, const QString& version)
     {
-        const QString file = sandbox().path(u"to-sign"_s);
+        const QString file = sandbox().path(u"to-publish"_s);
         QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(content), content.size());
         out.close();
-        const QString signature = file + u".sig"_s;
-        EXPECT_TRUE(openssl({u"pkeyutl"_s, u"-sign"_s, u"-rawin"_s, u"-inkey"_s, m_key, u"-in"_s,
-                             file, u"-out"_s, signature}));
-        QFile in(signature);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        return in.readAll();
+        ASSERT_TRUE(run(u"bash"_s, {QStringLiteral(VELTRANE_SIGN_RELEASE), u"sign"_s, m_key, file,
+                                    version, m_site}));
     }
 
     // Starts the program with the option file naming `server` and the test's release key.
@@ -132,10 +131,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForTrayIcon());
     }
 
+    // What the server logged so far: what has arrived, and whatever follows within a moment.
+    QString serverLog()
+    {
+        do
+            m_serverLog += QString::fromUtf8(m_server->readAll());
+        while (m_server->waitForReadyRead(100));
+        return m_serverLog;
+    }
     bool serverWasAskedFor(const QString& path)
     {
-        m_serverLog += QString::fromUtf8(m_server->readAll());
-        return m_serverLog.contains(u"GET "_s + path + u' ');
+        return serverLog().contains(u"GET "_s + path + u' ');
     }
 
     QString serverAddress() const { return u"http://127.0.0.1:%1"_s.arg(m_port); }
@@ -206,9 +212,7 @@ TEST_F(UpdateTest, WithAutoUpdateThePeriodicCheckInstallsTheNewVersionInPlace)
 {
     ASSERT_NO_FATAL_FAILURE(startServer());
     const QByteArray release = newRelease();
-    serve(u"new_version"_s, "1.9\r\n");
-    serve(u"veltrane_new.exe"_s, release);
-    serve(u"veltrane_new.exe.sig"_s, signatureOf(release));
+    ASSERT_NO_FATAL_FAILURE(publish(release, u"1.9"_s));
     ASSERT_NO_FATAL_FAILURE(startUpdating(serverAddress(), 500, true));
 
     ASSERT_TRUE(m_program->waitForExit(60'000)) << m_program->describe().toStdString();
@@ -228,29 +232,79 @@ TEST_F(UpdateTest, WithAutoUpdateThePeriodicCheckInstallsTheNewVersionInPlace)
     EXPECT_TRUE(waitUntil([&] { return !QFile::exists(starter()); }));
 }
 
-TEST_F(UpdateTest, ATamperedNewVersionIsRefusedAndTheOldProgramRunsOn)
+enum class Refused {
+    // A signed release older than the running one.
+    Downgrade,
+    // The running release itself, signed, offered again as new.
+    Replay,
+    // A program file larger than its manifest says.
+    Oversized,
+    // A program file of the manifest's size but other bytes.
+    Swapped,
+};
+
+class RefusedRelease : public UpdateTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedRelease, IsNeverInstalledAndTheOldProgramRunsOn)
 {
     ASSERT_NO_FATAL_FAILURE(startServer());
-    const QByteArray release = newRelease();
-    QFile original(program());
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray old = original.readAll();
+    const QByteArray old = runningProgram();
+    QByteArray release = newRelease();
+    switch (GetParam()) {
+    case Refused::Downgrade:
+        ASSERT_NO_FATAL_FAILURE(publish(release, u"1.7"_s));
+        break;
+    case Refused::Replay:
+        ASSERT_NO_FATAL_FAILURE(publish(old, u"1.8"_s));
+        break;
+    case Refused::Oversized:
+        ASSERT_NO_FATAL_FAILURE(publish(release, u"1.9"_s));
+        serve(u"veltrane_new.exe"_s, release + QByteArray(1024 * 1024, '\x90'));
+        break;
+    case Refused::Swapped:
+        ASSERT_NO_FATAL_FAILURE(publish(release, u"1.9"_s));
+        release[release.size() / 2] = static_cast<char>(release[release.size() / 2] ^ 0x5a);
+        serve(u"veltrane_new.exe"_s, release);
+        break;
+    }
+    // Whatever the release says, the version file announces something new.
     serve(u"new_version"_s, "1.9\r\n");
-    serve(u"veltrane_new.exe"_s, release + "tampered");
-    serve(u"veltrane_new.exe.sig"_s, signatureOf(release));
-    ASSERT_NO_FATAL_FAILURE(startUpdating(serverAddress(), 500, true));
+    ASSERT_NO_FATAL_FAILURE(startUpdating(serverAddress(), 3'600'000, true));
+    ASSERT_NO_FATAL_FAILURE(openAbout());
+    ASSERT_TRUE(waitUntil([&] { return darkButtonPixels() > 100; }));
 
-    // The signature is fetched once the new program file is written; the refusal deletes it.
-    ASSERT_TRUE(waitUntil([&] { return serverWasAskedFor(u"/veltrane_new.exe.sig"_s); }, 60'000))
-        << m_serverLog.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(program() + u".tmp"_s); }));
+    const std::optional<QRect> about = tools().windowGeometry(AboutTitle);
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(tools().clickInWindow(AboutTitle, about->topLeft() + UpdateButtonArea.center()));
+    ASSERT_TRUE(waitUntil([&] { return redIconPixels() > 20; }, 60'000))
+        << serverLog().toStdString();
+    EXPECT_TRUE(serverWasAskedFor(u"/veltrane_new.manifest.sig"_s)) << m_serverLog.toStdString();
+    // An older or the same version is refused by its manifest, before the program is fetched.
+    const bool programNeeded = GetParam() == Refused::Oversized || GetParam() == Refused::Swapped;
+    EXPECT_EQ(serverWasAskedFor(u"/veltrane_new.exe"_s), programNeeded);
+    EXPECT_FALSE(QFile::exists(program() + u".tmp"_s));
     EXPECT_FALSE(QFile::exists(starter()));
+    EXPECT_EQ(runningProgram(), old);
     EXPECT_TRUE(m_program->isRunning());
     EXPECT_TRUE(isUp(*m_program));
-    QFile installed(program());
-    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
-    EXPECT_EQ(installed.readAll(), old);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRelease,
+                         ::testing::Values(Refused::Downgrade, Refused::Replay, Refused::Oversized,
+                                           Refused::Swapped),
+                         [](const ::testing::TestParamInfo<Refused>& testCase) {
+                             switch (testCase.param) {
+                             case Refused::Downgrade:
+                                 return std::string("Downgrade");
+                             case Refused::Replay:
+                                 return std::string("Replay");
+                             case Refused::Oversized:
+                                 return std::string("Oversized");
+                             case Refused::Swapped:
+                                 return std::string("Swapped");
+                             }
+                             return std::string();
+                         });
 
 TEST_F(UpdateTest, WithoutAServerAboutSaysTheUpdateIsUnavailable)
 {

@@ -1,10 +1,13 @@
 #include "FuzzSandbox.h"
 #include "app/IniFile.h"
+#include "update/ReleaseManifest.h"
 #include "update/Signature.h"
 #include "update/UpdateServer.h"
 #include "update/VersionFile.h"
+#include "update/VersionNumber.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <cstddef>
@@ -103,6 +106,57 @@ void checkUpdateServer(QByteArrayView input)
         std::abort();
 }
 
+// A manifest is taken only from LF-ended lines of printable ASCII, and then says the same when
+// written again in its plain form. No signature but the publisher's opens it.
+void checkManifest(QByteArrayView input)
+{
+    const std::optional<ReleaseManifest> manifest = parseManifest(input);
+    if (!manifest)
+        return;
+    if (!input.endsWith('\n') || manifest->product.isEmpty() || manifest->size < 0 ||
+        manifest->sha256.size() != 32)
+        std::abort();
+    for (const char c : input) {
+        if (c != '\n' && (c < 0x20 || c > 0x7e))
+            std::abort();
+    }
+    const QByteArray plain = "product=" + manifest->product.toLatin1() +
+                             "\nversion=1\nsize=" + QByteArray::number(manifest->size) +
+                             "\nsha256=" + manifest->sha256.toHex() + "\n";
+    const std::optional<ReleaseManifest> again = parseManifest(plain);
+    if (!again || again->product != manifest->product || again->size != manifest->size ||
+        again->sha256 != manifest->sha256)
+        std::abort();
+    if (readSignedManifest(input, QByteArray(64, '\0'), builtInPublicKey()))
+        std::abort();
+}
+
+// A version is one to four dotted numbers of at most nine digits; it equals itself and is never
+// below 0.
+void checkVersionNumber(QByteArrayView input)
+{
+    static const QRegularExpression dotted(
+        QRegularExpression::anchoredPattern(u"[0-9]{1,9}(\\.[0-9]{1,9}){0,3}"_s));
+    const QString text = QString::fromUtf8(input);
+    const std::optional<VersionNumber> version = VersionNumber::parse(text);
+    if (version.has_value() != dotted.match(text).hasMatch())
+        std::abort();
+    if (version && (!(*version == *version) || *version < *VersionNumber::parse(u"0"_s)))
+        std::abort();
+}
+
+// Only https, or plain http to this computer, is ever asked.
+void checkUpdateUrl(QByteArrayView input)
+{
+    const QUrl url(QString::fromUtf8(input));
+    if (!isAllowedUpdateUrl(url))
+        return;
+    const bool loopback =
+        url.host() == u"127.0.0.1"_s || url.host() == u"::1"_s || url.host() == u"localhost"_s;
+    if (url.scheme() != u"https"_s && !(url.scheme() == u"http"_s && loopback))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -111,5 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkVersionFile(input);
     checkPublicKeyHex(input);
     checkUpdateServer(input);
+    checkManifest(input);
+    checkVersionNumber(input);
+    checkUpdateUrl(input);
     return 0;
 }

@@ -19,6 +19,9 @@ inline constexpr BilingualText NewVersion{u"A new version of v", u"Доступ�
 inline constexpr BilingualText Unavailable{
     u"Update unavailable. Please check your network settings.",
     u"Обновление недоступно. Проверьте настройки сети."};
+// The option file names an update server that is neither https nor this computer.
+inline constexpr BilingualText InsecureServer{u"The update server must be an https address.",
+                                              u"Сервер обновлений должен быть адресом https."};
 // Where the program file cannot be replaced by the program itself.
 inline constexpr BilingualText FromPackageManager{u"This copy is updated by your package manager.",
                                                   u"Эта копия обновляется менеджером пакетов."};

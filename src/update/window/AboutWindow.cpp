@@ -66,6 +66,7 @@ AboutWindow::AboutWindow(AboutServices services)
     m_frame->addDraggableArea(name);
 
     m_version = new QLabel(u" v"_s + version(), this);
+    m_version->setTextFormat(Qt::PlainText);
     m_version->setStyleSheet(u"color: white; background: transparent"_s);
     m_version->move(name->geometry().right() + 2, 26);
     m_version->adjustSize();
@@ -80,6 +81,8 @@ AboutWindow::AboutWindow(AboutServices services)
     m_statusIcon = new StatusIcon(this);
     m_statusIcon->move(9, 137);
     m_status = new QLabel(this);
+    // The line may quote the server's version text, which is never read as markup.
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setGeometry(31, 139, 318, 14);
     m_frame->addDraggableArea(m_status);
 
@@ -183,6 +186,10 @@ void AboutWindow::render()
         break;
     case UpdateStatus::Unavailable:
         text = about::Unavailable.in(language);
+        look = StatusIcon::Look::Failed;
+        break;
+    case UpdateStatus::InsecureServer:
+        text = about::InsecureServer.in(language);
         look = StatusIcon::Look::Failed;
         break;
     }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace veltrane::update;
 using namespace veltrane::update::testing;
@@ -21,13 +23,25 @@ protected:
     QUrl url(const QString& path) const { return QUrl(server.address() + path); }
     QString target() const { return dir.filePath(u"data/sub/new_version"_s); }
 
-    // Runs one download to its end; returns what `finished` said.
-    bool fetch(const QString& path)
+    // Runs one download into the target file to its end; returns what `finished` said.
+    bool fetch(const QString& path, qint64 limit = SmallFileLimit)
     {
         QSignalSpy ended(&downloader, &Downloader::finished);
-        EXPECT_TRUE(downloader.download(url(path), target()));
+        EXPECT_TRUE(downloader.download(url(path), target(), limit));
         EXPECT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
         return !ended.isEmpty() && ended.first().first().toBool();
+    }
+
+    // The same into memory; nothing unless it completed.
+    std::optional<QByteArray> fetchIntoMemory(const QString& path, qint64 limit)
+    {
+        QSignalSpy ended(&downloader, &Downloader::finished);
+        EXPECT_TRUE(downloader.fetch(url(path), limit));
+        EXPECT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+        const QByteArray content = downloader.takeContent();
+        if (ended.isEmpty() || !ended.first().first().toBool())
+            return std::nullopt;
+        return content;
     }
 
     QTemporaryDir dir;
@@ -65,8 +79,8 @@ TEST_F(DownloaderTest, NoServerWritesNothing)
     const quint16 port = closed.serverPort();
     closed.close();
     QSignalSpy ended(&downloader, &Downloader::finished);
-    ASSERT_TRUE(
-        downloader.download(QUrl(u"http://127.0.0.1:%1/new_version"_s.arg(port)), target()));
+    ASSERT_TRUE(downloader.download(QUrl(u"http://127.0.0.1:%1/new_version"_s.arg(port)), target(),
+                                    SmallFileLimit));
     ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
     EXPECT_FALSE(ended.first().first().toBool());
     EXPECT_FALSE(QFile::exists(target()));
@@ -78,11 +92,12 @@ TEST_F(DownloaderTest, ASecondDownloadWhileOneRunsIsRefused)
     server.serve(u"/other"_s, "other");
     server.hold(u"/new_version"_s);
     QSignalSpy ended(&downloader, &Downloader::finished);
-    ASSERT_TRUE(downloader.download(url(u"/new_version"_s), target()));
+    ASSERT_TRUE(downloader.download(url(u"/new_version"_s), target(), SmallFileLimit));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 1; }));
 
     EXPECT_TRUE(downloader.busy());
-    EXPECT_FALSE(downloader.download(url(u"/other"_s), dir.filePath(u"other"_s)));
+    EXPECT_FALSE(downloader.download(url(u"/other"_s), dir.filePath(u"other"_s), SmallFileLimit));
+    EXPECT_FALSE(downloader.fetch(url(u"/other"_s), SmallFileLimit));
     server.release();
     ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
 
@@ -90,6 +105,94 @@ TEST_F(DownloaderTest, ASecondDownloadWhileOneRunsIsRefused)
     EXPECT_EQ(read(target()), "1.9");
     EXPECT_FALSE(QFile::exists(dir.filePath(u"other"_s)));
     EXPECT_EQ(server.requests(), QStringList{u"/new_version"_s});
+}
+
+TEST_F(DownloaderTest, IntoMemoryOnlyACompleteOkAnswerCounts)
+{
+    const QByteArray program = QByteArray("\x7f"
+                                          "ELF\0program",
+                                          12)
+                                   .repeated(1000);
+    server.serve(u"/program"_s, program);
+    server.serve(u"/gone"_s, "not here", 404);
+    EXPECT_EQ(fetchIntoMemory(u"/program"_s, program.size()), program);
+    EXPECT_EQ(fetchIntoMemory(u"/gone"_s, SmallFileLimit), std::nullopt);
+    EXPECT_TRUE(downloader.takeContent().isEmpty());
+}
+
+struct LimitCase {
+    const char* name;
+    // How the server sends 101 bytes.
+    bool announced;
+};
+
+class DownloadLimit : public DownloaderTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(DownloadLimit, OneByteOverTheLimitIsRefusedAndTheLimitItselfPasses)
+{
+    const QByteArray body(101, 'b');
+    const auto serve = [&](const QString& path, const QByteArray& bytes) {
+        if (GetParam().announced)
+            server.serve(path, bytes);
+        else
+            server.serveUnannounced(path, bytes);
+    };
+    serve(u"/new_version"_s, body);
+    EXPECT_EQ(fetchIntoMemory(u"/new_version"_s, 100), std::nullopt);
+    EXPECT_TRUE(downloader.stoppedAtLimit());
+    EXPECT_EQ(fetchIntoMemory(u"/new_version"_s, 101), body);
+    EXPECT_FALSE(downloader.stoppedAtLimit());
+
+    QDir().mkpath(dir.filePath(u"data/sub"_s));
+    put(target(), "before");
+    EXPECT_FALSE(fetch(u"/new_version"_s, 100));
+    EXPECT_TRUE(downloader.stoppedAtLimit());
+    EXPECT_EQ(read(target()), "before");
+    EXPECT_TRUE(fetch(u"/new_version"_s, 101));
+    EXPECT_EQ(read(target()), body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadLimit,
+                         ::testing::Values(LimitCase{"AnnouncedLength", true},
+                                           LimitCase{"UnannouncedLength", false}),
+                         [](const ::testing::TestParamInfo<LimitCase>& testCase) {
+                             return testCase.param.name;
+                         });
+
+TEST_F(DownloaderTest, AnAnswerThatNeverEndsIsCutOffAtTheLimit)
+{
+    // Bytes keep arriving, so no timeout ends it: only the count of what arrived can.
+    server.serveEndless(u"/new_version"_s);
+    EXPECT_EQ(fetchIntoMemory(u"/new_version"_s, SmallFileLimit), std::nullopt);
+    EXPECT_TRUE(downloader.stoppedAtLimit());
+    EXPECT_FALSE(fetch(u"/new_version"_s));
+    EXPECT_TRUE(downloader.stoppedAtLimit());
+    EXPECT_FALSE(QFile::exists(target()));
+    EXPECT_FALSE(downloader.busy());
+}
+
+TEST_F(DownloaderTest, AddressesTheUpdateMayNotUseStartNothing)
+{
+    for (const QString& address :
+         {u"http://example.org/new_version"_s, u"ftp://127.0.0.1/new_version"_s,
+          u"file:///etc/passwd"_s, server.address().replace(u"http:"_s, u"gopher:"_s)}) {
+        EXPECT_FALSE(downloader.fetch(QUrl(address), SmallFileLimit)) << address.toStdString();
+        EXPECT_FALSE(downloader.download(QUrl(address), target(), SmallFileLimit))
+            << address.toStdString();
+        EXPECT_FALSE(downloader.busy());
+    }
+    EXPECT_FALSE(QFile::exists(target()));
+}
+
+TEST_F(DownloaderTest, RedirectsAreFollowedOnlyToAddressesTheUpdateMayUse)
+{
+    server.serve(u"/moved-here"_s, "1.9");
+    server.redirect(u"/new_version"_s, server.address() + u"/moved-here"_s);
+    server.redirect(u"/elsewhere"_s, u"http://example.org/new_version"_s);
+    EXPECT_EQ(fetchIntoMemory(u"/new_version"_s, SmallFileLimit), "1.9");
+    EXPECT_EQ(fetchIntoMemory(u"/elsewhere"_s, SmallFileLimit), std::nullopt);
+    EXPECT_EQ(server.requests(),
+              (QStringList{u"/new_version"_s, u"/moved-here"_s, u"/elsewhere"_s}));
 }
 
 TEST_F(DownloaderTest, TouchAsksForThePageWithoutTakingTheDownloadSlot)

@@ -29,8 +29,15 @@ protected:
         state.program = app::ProgramPaths::of(root.filePath(u"veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
         state.settings.resetOptionsToDefaults();
-        server.serve(u"/veltrane_new.exe"_s, NewProgram);
-        server.serve(u"/veltrane_new.exe.sig"_s, keys.sign(NewProgram));
+        serveRelease("1.9");
+    }
+
+    void serveRelease(const QByteArray& version)
+    {
+        const SignedRelease release = keys.release(NewProgram, version);
+        server.serve(u"/veltrane_new.exe"_s, release.program);
+        server.serve(u"/veltrane_new.manifest"_s, release.manifest);
+        server.serve(u"/veltrane_new.manifest.sig"_s, release.signature);
     }
 
     // Waits for the first periodic check and whatever it starts to end.
@@ -57,8 +64,22 @@ TEST_F(PeriodicCheckTest, WithAutoUpdateANewVersionIsInstalledAtOnce)
     runFirstCheck(periodic);
     EXPECT_EQ(service.status(), UpdateStatus::HandedOver);
     ASSERT_EQ(fake.launcher.starts().size(), 1);
-    EXPECT_EQ(fake.launcher.starts()[0].arguments, (QStringList{u"update"_s, state.program.file}));
+    EXPECT_EQ(fake.launcher.starts()[0].arguments.mid(0, 2),
+              (QStringList{u"update"_s, state.program.file}));
     EXPECT_FALSE(periodic.isScheduled());
+}
+
+TEST_F(PeriodicCheckTest, WithAutoUpdateAnOlderSignedReleaseIsRefusedAndTheChecksGoOn)
+{
+    server.serve(u"/new_version"_s, "1.9");
+    serveRelease("1.7");
+    PeriodicCheck periodic(state, service, 1ms);
+    runFirstCheck(periodic);
+    EXPECT_EQ(service.status(), UpdateStatus::Unavailable);
+    EXPECT_FALSE(state.newVersionAvailable);
+    EXPECT_TRUE(fake.launcher.starts().isEmpty());
+    EXPECT_FALSE(server.requests().contains(u"/veltrane_new.exe"_s));
+    EXPECT_TRUE(periodic.isScheduled());
 }
 
 TEST_F(PeriodicCheckTest, WithoutAutoUpdateANewVersionStopsTheChecksUntilItIsGone)
@@ -92,11 +113,13 @@ TEST_F(PeriodicCheckTest, NoNewVersionOrNoServerAnswerChecksAgainLater)
     EXPECT_TRUE(fake.launcher.starts().isEmpty());
 }
 
-TEST_F(PeriodicCheckTest, WithoutAServerNothingIsScheduled)
+TEST_F(PeriodicCheckTest, WithoutAServerTheUpdateMayUseNothingIsScheduled)
 {
-    UpdateService off{{state, fake.launcher, keys.publicKey}, QString()};
-    const PeriodicCheck periodic(state, off, 1ms);
-    EXPECT_FALSE(periodic.isScheduled());
+    for (const QString& address : {QString(), u"http://veltrane.quorrin.org"_s}) {
+        UpdateService off{{state, fake.launcher, keys.publicKey}, address};
+        const PeriodicCheck periodic(state, off, 1ms);
+        EXPECT_FALSE(periodic.isScheduled()) << address.toStdString();
+    }
 }
 
 } // namespace

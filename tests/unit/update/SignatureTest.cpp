@@ -2,8 +2,6 @@
 
 #include "TestSupport.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -40,17 +38,6 @@ TEST(Signature, OnlyTheSignedFileWithItsSignatureAndKeyPasses)
     EXPECT_FALSE(verifyDetached(Program, QByteArray(), keys.publicKey));
 }
 
-TEST(Signature, FileIsReadWhole)
-{
-    const KeyPair keys;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"veltrane.tmp"_s);
-    veltrane::update::testing::put(path, Program);
-    EXPECT_TRUE(verifyFile(path, keys.sign(Program), keys.publicKey));
-    EXPECT_FALSE(verifyFile(path, keys.sign(Program.left(1000)), keys.publicKey));
-    EXPECT_FALSE(verifyFile(dir.filePath(u"missing"_s), keys.sign({}), keys.publicKey));
-}
-
 TEST(Signature, PublicKeyFromHex)
 {
     const KeyPair keys;
@@ -62,6 +49,18 @@ TEST(Signature, PublicKeyFromHex)
     for (const QString& bad : {QString(), good.left(63), good + u'0', good.left(62) + u"+1"_s,
                                good.left(62) + u"0g"_s, good.left(62) + u" 1"_s})
         EXPECT_FALSE(publicKeyFromHex(bad)) << bad.toStdString();
+}
+
+TEST(Signature, ATestBuildTakesTheReleaseKeyFromTheEnvironment)
+{
+    const KeyPair keys;
+    const QByteArray raw(reinterpret_cast<const char*>(keys.publicKey.data()), 32);
+    qputenv("VELTRANE_UPDATE_PUBLIC_KEY", raw.toHex());
+    EXPECT_EQ(releasePublicKey(), keys.publicKey);
+    qputenv("VELTRANE_UPDATE_PUBLIC_KEY", raw.toHex().left(63));
+    EXPECT_EQ(releasePublicKey(), builtInPublicKey());
+    qunsetenv("VELTRANE_UPDATE_PUBLIC_KEY");
+    EXPECT_EQ(releasePublicKey(), builtInPublicKey());
 }
 
 TEST(Signature, BuiltInKeyIsAValidKey)

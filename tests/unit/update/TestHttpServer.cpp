@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +21,22 @@ QString TestHttpServer::address() const
 
 void TestHttpServer::serve(const QString& path, const QByteArray& body, int status)
 {
-    m_answers.insert(path, {status, body});
+    m_answers.insert(path, {status, body, Kind::Whole, {}});
+}
+
+void TestHttpServer::serveUnannounced(const QString& path, const QByteArray& body)
+{
+    m_answers.insert(path, {200, body, Kind::Unannounced, {}});
+}
+
+void TestHttpServer::serveEndless(const QString& path)
+{
+    m_answers.insert(path, {200, {}, Kind::Endless, {}});
+}
+
+void TestHttpServer::redirect(const QString& path, const QString& target)
+{
+    m_answers.insert(path, {302, {}, Kind::Whole, target});
 }
 
 void TestHttpServer::hold(const QString& path)
@@ -58,10 +74,27 @@ void TestHttpServer::accept()
 void TestHttpServer::answer(QTcpSocket* socket, const QString& path)
 {
     const Answer reply = m_answers.value(path);
-    socket->write("HTTP/1.0 " + QByteArray::number(reply.status) +
-                  " Answer\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                  "\r\nConnection: close\r\n\r\n" + reply.body);
-    socket->disconnectFromHost();
+    QByteArray head = "HTTP/1.0 " + QByteArray::number(reply.status) + " Answer\r\n";
+    if (!reply.location.isEmpty())
+        head += "Location: " + reply.location.toUtf8() + "\r\n";
+    if (reply.kind == Kind::Whole)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    socket->write(head + "Connection: close\r\n\r\n" + reply.body);
+    if (reply.kind == Kind::Endless)
+        pour(socket);
+    else
+        socket->disconnectFromHost();
+}
+
+void TestHttpServer::pour(QTcpSocket* socket)
+{
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket] {
+        // Only as fast as the client takes it, so nothing piles up here.
+        if (socket->bytesToWrite() < 64 * 1024)
+            socket->write(QByteArray(4096, 'x'));
+    });
+    timer->start(1);
 }
 
 } // namespace veltrane::update::testing

@@ -19,6 +19,12 @@ public:
 
     QString address() const;
     void serve(const QString& path, const QByteArray& body, int status = 200);
+    // The body without its length in the header: its end shows only when the connection closes.
+    void serveUnannounced(const QString& path, const QByteArray& body);
+    // An answer that never ends: bytes keep coming as long as the client reads.
+    void serveEndless(const QString& path);
+    // Sends the client on to `target`.
+    void redirect(const QString& path, const QString& target);
     // Requests for `path` get no answer until `release`.
     void hold(const QString& path);
     void release();
@@ -26,13 +32,17 @@ public:
     const QStringList& requests() const { return m_requests; }
 
 private:
+    enum class Kind { Whole, Unannounced, Endless };
     struct Answer {
         int status = 404;
         QByteArray body;
+        Kind kind = Kind::Whole;
+        QString location;
     };
 
     void accept();
     void answer(QTcpSocket* socket, const QString& path);
+    static void pour(QTcpSocket* socket);
 
     QTcpServer m_server;
     QHash<QString, Answer> m_answers;

@@ -3,12 +3,14 @@
 #include "../common/QtApplicationEnvironment.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace veltrane::update::testing {
 namespace {
@@ -44,6 +46,23 @@ QByteArray read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray manifestFor(const QByteArray& program, const QByteArray& version,
+                       const QByteArray& product)
+{
+    return "product=" + product + "\nversion=" + version +
+           "\nsize=" + QByteArray::number(program.size()) +
+           "\nsha256=" + QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex() +
+           "\n";
+}
+
+unsigned fileMode(const QString& path)
+{
+    struct stat facts {};
+    if (::lstat(QFile::encodeName(path).constData(), &facts) != 0)
+        return 0;
+    return facts.st_mode & 07777;
+}
+
 KeyPair::KeyPair()
 {
     static_assert(sizeof(secretKey) == crypto_sign_SECRETKEYBYTES);
@@ -58,6 +77,12 @@ QByteArray KeyPair::sign(const QByteArray& content) const
                          reinterpret_cast<const unsigned char*>(content.constData()),
                          static_cast<unsigned long long>(content.size()), secretKey.data());
     return signature;
+}
+
+SignedRelease KeyPair::release(const QByteArray& program, const QByteArray& version) const
+{
+    const QByteArray manifest = manifestFor(program, version);
+    return {program, manifest, sign(manifest)};
 }
 
 } // namespace veltrane::update::testing

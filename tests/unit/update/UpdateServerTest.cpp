@@ -47,4 +47,30 @@ TEST(UpdateServer, PathsJoinTheServerWithOneSlash)
             << server.toStdString();
 }
 
+TEST(UpdateServer, OnlyHttpsOrPlainHttpToThisComputerMayBeUsed)
+{
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://veltrane.quorrin.org/new_version", true},
+        {"HTTPS://Veltrane.Quorrin.org/new_version", true},
+        {"https://203.0.113.7:8443/new_version", true},
+        {"http://127.0.0.1:8080/new_version", true},
+        {"http://localhost:8080/new_version", true},
+        {"http://[::1]:8080/new_version", true},
+        {"http://veltrane.quorrin.org/new_version", false},
+        {"http://127.0.0.2/new_version", false},
+        {"http://localhost.example.org/new_version", false},
+        {"http://127.0.0.1.example.org/new_version", false},
+        {"ftp://127.0.0.1/new_version", false},
+        {"file:///tmp/new_version", false},
+        {"https:///new_version", false},
+        {"veltrane.quorrin.org/new_version", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(update::isAllowedUpdateUrl(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+}
+
 } // namespace

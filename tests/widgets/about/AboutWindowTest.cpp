@@ -7,8 +7,10 @@
 #include "update/UpdateService.h"
 #include "update/window/StatusIcon.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +40,16 @@ struct KeyPair {
                              reinterpret_cast<const unsigned char*>(content.constData()),
                              static_cast<unsigned long long>(content.size()), secretKey.data());
         return signature;
+    }
+    // Puts version 1.9 of `program` on `server` as its publisher would.
+    void publish(update::testing::TestHttpServer& server, const QByteArray& program) const
+    {
+        const QByteArray manifest =
+            "product=Veltrane\nversion=1.9\nsize=" + QByteArray::number(program.size()) +
+            "\nsha256=" + QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex() +
+            "\n";
+        server.serve(u"/veltrane_new.manifest"_s, manifest);
+        server.serve(u"/veltrane_new.manifest.sig"_s, sign(manifest));
     }
     PublicKey publicKey{};
     std::array<unsigned char, crypto_sign_SECRETKEYBYTES> secretKey{};
@@ -162,7 +174,7 @@ TEST_F(AboutWindowTest, UpdateButtonStartsTheVerifiedNewVersion)
     const QByteArray program = "#!/bin/sh\n";
     server.serve(u"/new_version"_s, "1.9");
     server.serve(u"/veltrane_new.exe"_s, program);
-    server.serve(u"/veltrane_new.exe.sig"_s, keys.sign(program));
+    keys.publish(server, program);
     showAndCheck();
     QSignalSpy handedOver(&service, &UpdateService::handedOver);
     server.hold(u"/veltrane_new.exe"_s);
@@ -182,7 +194,7 @@ TEST_F(AboutWindowTest, ARefusedDownloadSaysTheUpdateIsUnavailable)
     const QByteArray program = "#!/bin/sh\n";
     server.serve(u"/new_version"_s, "1.9");
     server.serve(u"/veltrane_new.exe"_s, program + "tampered");
-    server.serve(u"/veltrane_new.exe.sig"_s, keys.sign(program));
+    keys.publish(server, program);
     showAndCheck();
     QTest::mouseClick(&window.updateButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service.busy(); }, 30'000));
@@ -200,6 +212,44 @@ TEST_F(AboutWindowTest, WhereTheProgramCannotReplaceItselfTheButtonPointsToThePa
     EXPECT_TRUE(window.updateButton().isVisible());
     EXPECT_FALSE(window.updateButton().isEnabled());
     EXPECT_EQ(window.updateButton().toolTip(), u"This copy is updated by your package manager."_s);
+}
+
+TEST_F(AboutWindowTest, TheServersVersionTextIsNeverReadAsMarkup)
+{
+    const QString markup = u"<img src=\"file:///etc/passwd\"><b>2.0</b>"_s;
+    server.serve(u"/new_version"_s, markup.toUtf8());
+    showAndCheck();
+    EXPECT_EQ(window.statusText(), u"A new version of v"_s + markup);
+    qsizetype shown = 0;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.statusText() || label->text() == window.versionText()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(AboutWindowTest, AServerWithoutHttpsIsNamedAsTheReasonAndNeverAsked)
+{
+    UpdateService insecure{{state, fake.launcher, keys.publicKey},
+                           u"http://veltrane.quorrin.org"_s};
+    AboutWindow about{{state, insecure, drag, fake.desktop}};
+    const struct {
+        int language;
+        QString text;
+    } cases[] = {{0, u"The update server must be an https address."_s},
+                 {1, u"Сервер обновлений должен быть адресом https."_s}};
+    for (const auto& c : cases) {
+        state.settings.language = c.language;
+        about.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return about.statusText() == c.text; }, 30'000))
+            << about.statusText().toStdString();
+        EXPECT_EQ(about.statusIcon().look(), Look::Failed);
+        EXPECT_FALSE(about.updateButton().isVisible());
+        about.hide();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace
