@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libsqlite3-dev libsodium-dev libxcb1-dev libxcb-keysyms1-dev libx11-dev libxkbcommon-dev
+  libsqlite3-dev libsodium-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libxkbcommon-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev

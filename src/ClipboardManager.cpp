@@ -1,5 +1,6 @@
 #include "ClipboardManager.h"
 
+#include "app/FormatTableFile.h"
 #include "app/Relocation.h"
 #include "app/Session.h"
 #include "history/HistoryWorker.h"
@@ -11,12 +12,27 @@
 using namespace Qt::StringLiterals;
 
 namespace veltrane {
+namespace {
+
+platform::ReadLimits readLimitsOf(const app::Settings& settings)
+{
+    platform::ReadLimits limits;
+    limits.formatBytes =
+        settings.value(app::Option::MaxFormatMegabytes) * platform::ReadLimits::MiB;
+    limits.captureBytes =
+        settings.value(app::Option::MaxCaptureMegabytes) * platform::ReadLimits::MiB;
+    return limits;
+}
+
+} // namespace
 
 ClipboardManager::ClipboardManager(platform::Platform& platform, app::Session& session)
     : m_platform(platform), m_session(session), m_slots(session.state().data.folder, m_editor)
 {
     app::AppState& state = session.state();
-    m_platform.clipboard->formatRegistry().useTableFile(state.dataFile(app::FormatTableFileName));
+    app::useFormatTableFile(m_platform.clipboard->formatRegistry(),
+                            state.dataFile(app::FormatTableFileName));
+    m_platform.clipboard->setReadLimits(readLimitsOf(state.settings));
     m_slots.load();
     m_history = std::make_unique<history::HistoryWorker>(
         state.dataFile(u"history"_s), state.settings.value(app::Option::HistoryLimit));

@@ -70,8 +70,11 @@ void ProgramWindows::wireNormalStart(const UpdateCheckSetup& updates)
     ui::options::registerHotkeys(
         *m_platform.hotkeys, ui::options::savedHotkeys(ui::options::optionFileOf(state.settings)));
     m_hotkeyActions.emplace(ui::HotkeyActionServices{
-        state, *m_platform.clipboard, m_manager.capture(), m_mainWindow,
-        [this] { m_popup.get().showPopup(capture::readPopupContent(*m_platform.clipboard)); }});
+        state, *m_platform.clipboard, m_manager.capture(), m_mainWindow, [this] {
+            capture::readPopupContent(
+                *m_platform.clipboard, &m_mainWindow,
+                [this](const capture::PopupContent& content) { m_popup.get().showPopup(content); });
+        }});
     QObject::connect(m_platform.hotkeys.get(), &platform::GlobalHotkeys::activated,
                      &*m_hotkeyActions, &ui::HotkeyActions::run);
 

@@ -1,5 +1,6 @@
 #include "app/Relocation.h"
 
+#include "app/FormatTableFile.h"
 #include "app/StateFile.h"
 #include "platform/FormatRegistry.h"
 
@@ -55,7 +56,7 @@ void DataFolderRelocation::moveFormatTable()
     // Both folders numbered formats: the moved snapshots need the old numbers, which the two
     // tables share unless the same number went to different formats.
     platform::FormatRegistry merged;
-    merged.useTableFile(m_new + u'/' + FormatTableFileName);
+    useFormatTableFile(merged, m_new + u'/' + FormatTableFileName);
     const auto oldEntries = readStateFile(oldTable, MaxFormatTableSize);
     if (!oldEntries)
         return;

@@ -31,6 +31,8 @@ constexpr std::array<OptionInfo, OptionCount> Table{{
     {Option::Hotkey4, u"Hotkey4", u"lololo", u"4", 24641, 0, MaxShortcut},
     {Option::Hotkey5, u"Hotkey5", u"lololo", u"5", 24659, 0, MaxShortcut},
     {Option::Hotkey6, u"Hotkey6", u"lololo", u"6", 49219, 0, MaxShortcut},
+    {Option::MaxFormatMegabytes, u"MaxFormatMegabytes", u"limits", u"FormatMB", 32, 1, 2047},
+    {Option::MaxCaptureMegabytes, u"MaxCaptureMegabytes", u"limits", u"CaptureMB", 64, 1, 2047},
 }};
 
 constexpr bool tableFollowsEnum()

@@ -28,8 +28,12 @@ enum class Option {
     Hotkey4,
     Hotkey5,
     Hotkey6,
+    // What another program's content may cost a capture: the largest format and the largest
+    // capture, in megabytes.
+    MaxFormatMegabytes,
+    MaxCaptureMegabytes,
 };
-inline constexpr int OptionCount = 15;
+inline constexpr int OptionCount = 17;
 inline constexpr int HotkeyCount = 6;
 
 // One row of the option table: where an option is stored, its value when absent and its range.

@@ -12,29 +12,14 @@ namespace veltrane::capture {
 namespace {
 
 // Text or a file list is on offer and may be shown.
-bool offersEntry(platform::ClipboardView& view)
+bool offersEntry(const platform::ClipboardView& view)
 {
     return !view.isSecret() && (view.hasText() || view.hasFileList());
 }
 
-// The text, or nothing when text is listed but cannot be read.
-std::optional<QString> readText(platform::ClipboardView& view)
-{
-    if (!view.read(platform::format::UnicodeText) && !view.read(platform::format::Text8))
-        return std::nullopt;
-    return view.text();
-}
-
-std::optional<QStringList> readFileList(platform::ClipboardView& view)
-{
-    if (!view.read(platform::format::FileList))
-        return std::nullopt;
-    return view.fileList();
-}
-
 } // namespace
 
-PopupContent popupContentOf(platform::ClipboardView& view)
+PopupContent popupContentOf(const platform::ClipboardView& view)
 {
     PopupContent content;
     if (view.hasText()) {
@@ -48,14 +33,14 @@ PopupContent popupContentOf(platform::ClipboardView& view)
     return content;
 }
 
-PopupContent readPopupContent(platform::Clipboard& clipboard)
+void readPopupContent(platform::Clipboard& clipboard, QObject* context,
+                      std::function<void(const PopupContent&)> show)
 {
-    const auto view = clipboard.open();
-    if (!view || view->isSecret())
-        return {};
-    return popupContentOf(*view);
+    clipboard.read(platform::ReadScope::Entry, context,
+                   [show = std::move(show)](std::unique_ptr<platform::ClipboardView> view) {
+                       show(view && !view->isSecret() ? popupContentOf(*view) : PopupContent{});
+                   });
 }
-
 CapturePipeline::CapturePipeline(platform::Clipboard& clipboard, SlotTable& table,
                                  app::AppState& state, HistorySink& history, CaptureTimings timings,
                                  QObject* parent)
@@ -81,7 +66,7 @@ void CapturePipeline::start()
 void CapturePipeline::onFirstCaptureDue()
 {
     m_first.stop();
-    timer1Timer();
+    captureNow();
 }
 
 void CapturePipeline::setToolbar(const ToolbarState& state)
@@ -120,7 +105,7 @@ void CapturePipeline::noteChange(bool foreign)
         m_delay.start();
         return;
     }
-    runRounds();
+    handleRound(std::exchange(m_roundForeign, false));
 }
 
 void CapturePipeline::onCaptureDelayElapsed()
@@ -129,44 +114,49 @@ void CapturePipeline::onCaptureDelayElapsed()
     if (!m_waiting)
         return;
     m_waiting = false;
-    runRounds();
+    handleRound(std::exchange(m_roundForeign, false));
 }
 
-// Handles the pending round, then one more for the changes that arrived during it: at once, or
-// after another delay when the delay is on.
-void CapturePipeline::runRounds()
-{
-    for (;;) {
-        handleRound(std::exchange(m_roundForeign, false));
-        if (!std::exchange(m_again, false))
-            return;
-        m_roundForeign = std::exchange(m_againForeign, false);
-        if (m_state.settings.isOn(app::Option::CaptureDelay)) {
-            m_waiting = true;
-            m_delay.start();
-            return;
-        }
-    }
-}
-
+// Reads the clipboard for a round: every format when the round may capture, else what the popup
+// and the toolbar need.
 void CapturePipeline::handleRound(bool foreign)
 {
     m_handling = true;
-    const auto view = m_clipboard.open();
+    const bool capturing = foreign && !m_state.trackingPaused;
+    m_clipboard.read(capturing ? platform::ReadScope::Everything : platform::ReadScope::Entry, this,
+                     [this, foreign](std::unique_ptr<platform::ClipboardView> view) {
+                         finishRound(foreign, view.get());
+                     });
+}
+
+// Handles a round once its read is answered, then one more round for the changes that arrived
+// meanwhile: at once, or after another delay when the delay is on.
+void CapturePipeline::finishRound(bool foreign, const platform::ClipboardView* view)
+{
     Q_EMIT changeNoticed();
     if (view && !view->isSecret() && m_state.settings.isOn(app::Option::PopupOnChange))
         Q_EMIT popupRequested(popupContentOf(*view));
     if (view && foreign && !m_state.trackingPaused)
         capture(*view);
-    showToolbarAfterChange(view.get());
+    showToolbarAfterChange(view);
     Q_EMIT changeHandled();
     m_handling = false;
+
+    if (!std::exchange(m_again, false))
+        return;
+    m_roundForeign = std::exchange(m_againForeign, false);
+    if (m_state.settings.isOn(app::Option::CaptureDelay)) {
+        m_waiting = true;
+        m_delay.start();
+        return;
+    }
+    handleRound(std::exchange(m_roundForeign, false));
 }
 
 // A change shows "Clear clipboard", shows "Show clipboard" when there is text or a file list, and
 // while tracking is paused lets "Add the current clipboard" follow the content. Secret content
 // is neither shown nor offered for adding.
-void CapturePipeline::showToolbarAfterChange(platform::ClipboardView* view)
+void CapturePipeline::showToolbarAfterChange(const platform::ClipboardView* view)
 {
     ToolbarState state = m_toolbar;
     state.clearVisible = true;
@@ -181,20 +171,34 @@ void CapturePipeline::showToolbarAfterChange(platform::ClipboardView* view)
     setToolbar(state);
 }
 
-bool CapturePipeline::timer1Timer()
+void CapturePipeline::captureNow()
 {
-    const auto view = m_clipboard.open();
-    return view && capture(*view);
+    m_clipboard.read(platform::ReadScope::Everything, this,
+                     [this](std::unique_ptr<platform::ClipboardView> view) {
+                         if (view)
+                             capture(*view);
+                     });
 }
 
-bool CapturePipeline::capture(platform::ClipboardView& view)
+// A capture of content that was read whole; content cut short by the read's limits leaves the
+// slots as they are.
+bool CapturePipeline::capture(const platform::ClipboardView& view)
 {
-    const bool anyFormat = !view.formats().isEmpty();
+    const bool anyFormat = view.isSecret() || !view.formats().isEmpty() || !view.hasWholeEntry();
     ToolbarState state = m_toolbar;
     state.clearVisible = anyFormat;
     state.showVisible = anyFormat && offersEntry(view);
     setToolbar(state);
     if (view.isSecret())
+        return false;
+    if (view.outcome() == platform::ReadOutcome::EntryTooLarge) {
+        qWarning("Veltrane: the clipboard's text or file list is larger than the capture limit "
+                 "of %lld MB and was not captured",
+                 static_cast<long long>(m_clipboard.readLimits().formatBytes /
+                                        platform::ReadLimits::MiB));
+        return false;
+    }
+    if (!view.hasWholeEntry())
         return false;
 
     const QDateTime date = m_table.now();
@@ -206,10 +210,7 @@ bool CapturePipeline::capture(platform::ClipboardView& view)
 
     QString text;
     if (hasText) {
-        const auto read = readText(view);
-        if (!read)
-            return false;
-        text = *read;
+        text = view.text();
         scratch.kind = KindText.toString();
         scratch.text = text;
         if (!text.isEmpty() && saveHistory)
@@ -217,10 +218,7 @@ bool CapturePipeline::capture(platform::ClipboardView& view)
     }
     QStringList paths;
     if (hasFiles) {
-        const auto read = readFileList(view);
-        if (!read)
-            return false;
-        paths = *read;
+        paths = view.fileList();
         scratch.kind = KindFileList.toString();
         scratch.files = paths;
         if (!paths.isEmpty() && saveHistory)

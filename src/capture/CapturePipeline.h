@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace veltrane::app {
 struct AppState;
@@ -49,10 +50,11 @@ struct PopupContent {
 };
 
 // What the popup shows of the content of `view`; the caller keeps secret content away from it.
-PopupContent popupContentOf(platform::ClipboardView& view);
-// What the popup shows of the clipboard now: nothing when it cannot be opened or its content is
-// secret.
-PopupContent readPopupContent(platform::Clipboard& clipboard);
+PopupContent popupContentOf(const platform::ClipboardView& view);
+// Reads what the popup shows of the clipboard now and hands it to `show`, unless `context` is
+// gone by then: nothing when the clipboard cannot be read or its content is secret.
+void readPopupContent(platform::Clipboard& clipboard, QObject* context,
+                      std::function<void(const PopupContent&)> show);
 
 struct CaptureTimings {
     // Wait after a change before handling it, when the capture delay option is on.
@@ -65,9 +67,11 @@ struct CaptureTimings {
 // the slot table, and keeps the toolbar state. Also restores slots without capturing them again.
 //
 // A change is handled in a round. With the capture delay on, a round starts when its single-shot
-// timer runs out; changes during the wait join that round. Changes that arrive while a round is
-// being handled lead to exactly one more round. Changes announced by our own restore are marked:
-// a round made only of them refreshes the popup and the toolbar but never captures.
+// timer runs out; changes during the wait join that round. A round reads the clipboard without
+// waiting for its owner and is handled when the read is answered. Changes that arrive while a
+// round is being read or handled lead to exactly one more round. Changes announced by our own
+// restore are marked: a round made only of them refreshes the popup and the toolbar but never
+// captures.
 class CapturePipeline : public QObject {
     Q_OBJECT
 public:
@@ -79,8 +83,8 @@ public:
     void start();
 
     // One capture of the current clipboard, whatever the tracking state (the first capture, the
-    // "Add the current clipboard" command). Returns whether a slot was added.
-    bool timer1Timer();
+    // "Add the current clipboard" command), done once the clipboard has been read.
+    void captureNow();
 
     // Puts slot `n` (1..12) back on the clipboard from its snapshot. The changes this causes reach
     // the popup but never the capture; a change by another program afterwards is captured as
@@ -115,11 +119,10 @@ Q_SIGNALS:
 
 private:
     void noteChange(bool foreign);
-    void runRounds();
     void handleRound(bool foreign);
-    void finishWaitingRound();
-    bool capture(platform::ClipboardView& view);
-    void showToolbarAfterChange(platform::ClipboardView* view);
+    void finishRound(bool foreign, const platform::ClipboardView* view);
+    bool capture(const platform::ClipboardView& view);
+    void showToolbarAfterChange(const platform::ClipboardView* view);
 
     platform::Clipboard& m_clipboard;
     SlotTable& m_table;
@@ -132,7 +135,7 @@ private:
     // A round is waiting for the delay; whether a change of another program is in it.
     bool m_waiting = false;
     bool m_roundForeign = false;
-    // A round is being handled; whether changes arrived meanwhile, and from whom.
+    // A round is being read or handled; whether changes arrived meanwhile, and from whom.
     bool m_handling = false;
     bool m_again = false;
     bool m_againForeign = false;

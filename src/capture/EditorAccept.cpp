@@ -98,7 +98,8 @@ AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, Ed
     } else {
         slot.text = text;
     }
-    const auto view = clipboard.open();
+    // The content was just put there by us: its snapshot is read back without asking anyone.
+    const auto view = clipboard.ownContent();
     table.rewriteSlot(n, view.get());
     clipboard.setListening(true);
     editor.editorWriting = false;

@@ -271,7 +271,7 @@ int SlotTable::findSlot(int entry) const
     return 0;
 }
 
-bool SlotTable::saveClipboard(platform::ClipboardView* view)
+bool SlotTable::saveClipboard(const platform::ClipboardView* view)
 {
     record(CurrentEntry).timeLabel = timeLabel(now());
     const bool added = findSlot(CurrentEntry) == 0;
@@ -369,7 +369,7 @@ bool SlotTable::writeRecordFiles(int n)
            written;
 }
 
-bool SlotTable::rewriteSlot(int n, platform::ClipboardView* view)
+bool SlotTable::rewriteSlot(int n, const platform::ClipboardView* view)
 {
     const bool written = writeEntryFiles(n, view);
     Q_EMIT slotsChanged();
@@ -379,7 +379,7 @@ bool SlotTable::rewriteSlot(int n, platform::ClipboardView* view)
 // Record files and snapshot of the entry about to become a slot. The snapshot comes from the view;
 // when that yields no format, from the entry. A snapshot that cannot be written is removed, so an
 // older one never passes for this entry's.
-bool SlotTable::writeEntryFiles(int n, platform::ClipboardView* view)
+bool SlotTable::writeEntryFiles(int n, const platform::ClipboardView* view)
 {
     const bool recordWritten = writeRecordFiles(n);
     std::optional<SnapshotRecords> snapshot;

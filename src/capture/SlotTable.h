@@ -72,7 +72,7 @@ public:
     // the oldest is dropped. The snapshot is taken from `view`; when it yields nothing (or `view`
     // is null) a snapshot is made from the entry itself, so a slot never lacks one. Writes "id".
     // Returns whether a slot was added.
-    bool saveClipboard(platform::ClipboardView* view);
+    bool saveClipboard(const platform::ClipboardView* view);
     // Moves slot `n` to the newest position, its files along.
     void moveToEnd(int n);
     // Deletes slot `n` with its files; the newer slots close the gap, files along. The "id" file
@@ -85,7 +85,7 @@ public:
     // Slot `n` was changed in place (the editor's accept): its record files and its snapshot are
     // written anew, the snapshot from `view` or, when that yields nothing, from the entry. Each
     // file is replaced in one step. Returns whether every file was written.
-    bool rewriteSlot(int n, platform::ClipboardView* view);
+    bool rewriteSlot(int n, const platform::ClipboardView* view);
 
     QString snapshotPath(int n) const;
     QString recordPath(int n) const;
@@ -100,7 +100,7 @@ private:
     static std::size_t index(int n) { return static_cast<std::size_t>(n); }
 
     int findSlot(int entry) const;
-    bool writeEntryFiles(int n, platform::ClipboardView* view);
+    bool writeEntryFiles(int n, const platform::ClipboardView* view);
     void moveFiles(int from, int to);
     void deleteFiles(int n);
     void removeFile(const QString& path);

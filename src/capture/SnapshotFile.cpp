@@ -133,28 +133,14 @@ bool writeSnapshotFile(const QString& path, const SnapshotRecords& records)
     return file.commit();
 }
 
-std::optional<SnapshotRecords> snapshotOf(platform::ClipboardView& view)
+std::optional<SnapshotRecords> snapshotOf(const platform::ClipboardView& view)
 {
-    if (view.isSecret())
+    if (view.isSecret() || view.content().isEmpty())
         return std::nullopt;
-    const QList<platform::FormatId> ids = view.formats();
-    if (ids.isEmpty())
-        return std::nullopt;
-    SnapshotRecords records;
-    for (const platform::FormatId id : ids) {
-        if (auto bytes = view.read(id))
-            records.append({id, std::move(*bytes)});
-    }
-    return records;
+    return view.content();
 }
 
-bool saveClipboardToFile(platform::Clipboard& clipboard, const QString& path)
-{
-    const auto view = clipboard.open();
-    return view && saveClipboardToFile(*view, path);
-}
-
-bool saveClipboardToFile(platform::ClipboardView& view, const QString& path)
+bool saveClipboardToFile(const platform::ClipboardView& view, const QString& path)
 {
     const auto records = snapshotOf(view);
     return records && writeSnapshotFile(path, *records);
@@ -162,8 +148,6 @@ bool saveClipboardToFile(platform::ClipboardView& view, const QString& path)
 
 bool loadClipboardFromFile(platform::Clipboard& clipboard, const QString& path)
 {
-    if (!clipboard.open())
-        return false;
     // Only a regular file: a pipe or device in its place could block or never end.
     if (!QFileInfo(path).isFile())
         return false;

@@ -34,18 +34,17 @@ QByteArray serializeSnapshot(const SnapshotRecords& records);
 // record by record; no second copy of the data is built.
 bool writeSnapshotFile(const QString& path, const SnapshotRecords& records);
 
-// Every readable format of the view, in its order; formats that read as nothing are left out.
-// Nothing at all when the content is secret or offers no format.
-std::optional<SnapshotRecords> snapshotOf(platform::ClipboardView& view);
+// Every format of the view, in its order. Nothing at all when the content is secret or holds no
+// format.
+std::optional<SnapshotRecords> snapshotOf(const platform::ClipboardView& view);
 
-// Dumps the clipboard to `path`. The file is left untouched when the clipboard cannot be opened,
-// offers no format or holds secret content. Returns whether the file was written.
-bool saveClipboardToFile(platform::Clipboard& clipboard, const QString& path);
-bool saveClipboardToFile(platform::ClipboardView& view, const QString& path);
+// Dumps a read of the clipboard to `path`. The file is left untouched when the view holds no
+// format or secret content. Returns whether the file was written.
+bool saveClipboardToFile(const platform::ClipboardView& view, const QString& path);
 
 // Puts every complete record of the snapshot at `path` on the clipboard in one write. The caller
-// empties the clipboard first. Nothing is written when the clipboard cannot be opened or the file
-// is missing, unreadable or holds no record. Returns whether anything was written.
+// empties the clipboard first. Nothing is written when the file is missing, unreadable or holds
+// no record. Returns whether anything was written.
 bool loadClipboardFromFile(platform::Clipboard& clipboard, const QString& path);
 
 } // namespace veltrane::capture

@@ -1,8 +1,5 @@
 #include "platform/FormatRegistry.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -11,7 +8,6 @@ namespace veltrane::platform {
 namespace {
 
 constexpr FormatId RegisteredRange = 0x4000;
-constexpr qint64 MaxTableSize = 1024 * 1024;
 
 FormatId preferredId(const QString& name)
 {
@@ -40,20 +36,10 @@ bool fitsOnTableLine(const QString& name)
 
 } // namespace
 
-void FormatRegistry::useTableFile(const QString& path)
-{
-    m_path = path;
-    QFile file(path);
-    if (file.size() <= MaxTableSize && file.open(QIODevice::ReadOnly))
-        merge(file.readAll());
-    if (!m_names.isEmpty())
-        save();
-}
-
 std::optional<FormatId> FormatRegistry::idFor(const QString& name)
 {
-    if (const auto found = m_ids.constFind(name); found != m_ids.cend())
-        return *found;
+    if (const auto known = find(name))
+        return known;
     if (m_names.size() >= RegisteredRange)
         return std::nullopt;
     FormatId id = preferredId(name);
@@ -61,8 +47,15 @@ std::optional<FormatId> FormatRegistry::idFor(const QString& name)
         id = format::FirstRegisteredFormat +
              (id - format::FirstRegisteredFormat + 1) % RegisteredRange;
     add(id, name);
-    save();
+    m_unsaved = true;
     return id;
+}
+
+std::optional<FormatId> FormatRegistry::find(const QString& name) const
+{
+    if (const auto found = m_ids.constFind(name); found != m_ids.cend())
+        return *found;
+    return std::nullopt;
 }
 
 std::optional<QString> FormatRegistry::nameOf(FormatId id) const
@@ -108,16 +101,17 @@ void FormatRegistry::add(FormatId id, const QString& name)
     m_names.insert(id, name);
 }
 
-bool FormatRegistry::save() const
+bool FormatRegistry::save()
 {
-    if (m_path.isEmpty())
+    if (!m_writer || !m_writer(serialize()))
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(serialize());
-    return file.commit();
+    m_unsaved = false;
+    return true;
+}
+
+bool FormatRegistry::saveNewNames()
+{
+    return !m_unsaved || save();
 }
 
 } // namespace veltrane::platform

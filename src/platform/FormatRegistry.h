@@ -2,9 +2,11 @@
 
 #include "platform/ClipboardFormat.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace veltrane::platform {
@@ -14,12 +16,16 @@ namespace veltrane::platform {
 // file settles the rare clash and keeps every id stable across restarts.
 class FormatRegistry {
 public:
-    // Loads the table and keeps it in step from now on; ids handed out before are merged in.
-    void useTableFile(const QString& path);
+    // Keeps the table file in step: called with the whole table whenever it is saved.
+    using TableWriter = std::function<bool(const QByteArray& table)>;
+    void setTableWriter(TableWriter writer) { m_writer = std::move(writer); }
 
-    // The id of a format name, registered when new; nothing when every id of the range is taken
-    // (16 384 names), and such a format is then left out rather than given another's id.
+    // The id of a format name, registered when new (the table is written by `saveNewNames`);
+    // nothing when every id of the range is taken (16 384 names), and such a format is then left
+    // out rather than given another's id.
     std::optional<FormatId> idFor(const QString& name);
+    // The id of a name registered already.
+    std::optional<FormatId> find(const QString& name) const;
     // The name registered under an id.
     std::optional<QString> nameOf(FormatId id) const;
 
@@ -28,15 +34,19 @@ public:
     QByteArray serialize() const;
     // Adds the entries of a table file; an entry whose id or name is taken already is skipped.
     void merge(QByteArrayView table);
-    // Writes the table file now; false when there is none or it cannot be written.
-    bool save() const;
+    // Writes the table now; false when there is no writer or the write failed.
+    bool save();
+    // Writes the table once for every name registered since the last write: a capture that
+    // brings several new formats costs one write, and one that brings none costs nothing.
+    bool saveNewNames();
 
 private:
     void add(FormatId id, const QString& name);
 
     QHash<QString, FormatId> m_ids;
     QHash<FormatId, QString> m_names;
-    QString m_path;
+    TableWriter m_writer;
+    bool m_unsaved = false;
 };
 
 } // namespace veltrane::platform

@@ -1,4 +1,5 @@
 #include "FuzzSandbox.h"
+#include "app/FormatTableFile.h"
 #include "platform/FormatRegistry.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = veltrane::fuzz::sandbox().filePath(u"formats"_s);
     veltrane::fuzz::writeFile(path, input);
     FormatRegistry loaded;
-    loaded.useTableFile(path);
+    veltrane::app::useFormatTableFile(loaded, path);
     if (loaded.serialize() != table)
         std::abort();
 
@@ -59,13 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loaded.idFor(name) != id || loaded.nameOf(id) != name)
             std::abort();
     }
-    if (!loaded.serialize().isEmpty() && readFile(path) != loaded.serialize())
+    // The names of a capture are written together.
+    if (!loaded.saveNewNames() || (!registered.isEmpty() && readFile(path) != loaded.serialize()))
         std::abort();
 
     // After a restart an id names the same format or none; only a name with white space or a
     // control character in it may be forgotten.
     FormatRegistry restarted;
-    restarted.useTableFile(path);
+    veltrane::app::useFormatTableFile(restarted, path);
     for (const auto& [name, id] : std::as_const(registered)) {
         const std::optional<QString> after = restarted.nameOf(id);
         if (after ? *after != name : isPlain(name))

@@ -2,112 +2,123 @@
 
 #include "platform/ClipboardEncoding.h"
 
-#include <QHash>
+#include <QTimer>
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace veltrane::platform::fake {
+namespace {
 
-// A copy of the content taken when the view opens, so later changes do not leak into a read.
-class FakeClipboardView final : public ClipboardView {
-public:
-    explicit FakeClipboardView(FakeClipboard& owner)
-        : m_owner(owner), m_formats(owner.m_formats), m_secret(owner.m_secret)
-    {}
-
-    QList<FormatId> formats() override
-    {
-        QList<FormatId> ids;
-        for (const ClipboardFormat& f : m_formats)
-            ids.append(f.id);
-        return ids;
-    }
-
-    std::optional<QByteArray> read(FormatId id) override
-    {
-        if (auto cached = m_cache.constFind(id); cached != m_cache.cend())
-            return *cached;
-        const auto found = std::find_if(m_formats.cbegin(), m_formats.cend(),
-                                        [id](const ClipboardFormat& f) { return f.id == id; });
-        if (found == m_formats.cend() || m_owner.m_unreadable.contains(id))
-            return std::nullopt;
-        ++m_owner.m_reads;
-        m_cache.insert(id, found->bytes);
-        return found->bytes;
-    }
-
-    bool hasText() override
-    {
-        const QList<FormatId> ids = formats();
-        return ids.contains(format::UnicodeText) || ids.contains(format::Text8);
-    }
-
-    bool hasFileList() override { return formats().contains(format::FileList); }
-
-    QString text() override
-    {
-        if (auto unicode = read(format::UnicodeText))
-            return decodeUnicodeText(*unicode);
-        if (auto narrow = read(format::Text8))
-            return QString::fromUtf8(narrow->left(narrow->indexOf('\0')));
-        return {};
-    }
-
-    QStringList fileList() override
-    {
-        const auto block = read(format::FileList);
-        return block ? decodeFileList(*block) : QStringList();
-    }
-
-    bool isSecret() override { return m_secret; }
-
-private:
-    FakeClipboard& m_owner;
-    QList<ClipboardFormat> m_formats;
-    QHash<FormatId, QByteArray> m_cache;
-    bool m_secret;
-};
-
-std::unique_ptr<ClipboardView> FakeClipboard::open()
+bool isEntryFormat(FormatId id)
 {
-    if (m_openFails)
+    return id == format::UnicodeText || id == format::Text8 || id == format::FileList;
+}
+
+} // namespace
+
+void FakeClipboard::read(ReadScope scope, QObject* context, ReadCallback done)
+{
+    const ReadLimits limits = readLimits();
+    const bool late = m_delay >= limits.captureDeadline;
+    const bool waits = m_delay.count() > 0 || !m_hanging.isEmpty();
+    if (!waits) {
+        deliver(context, done, answer(scope, limits, false));
+        return;
+    }
+    // The content is taken now, as an owner answers for what it held when asked.
+    auto view = std::make_shared<std::unique_ptr<ClipboardView>>(
+        answer(scope, limits, late || !m_hanging.isEmpty()));
+    const auto wait = late || !m_hanging.isEmpty() ? limits.captureDeadline : m_delay;
+    ++m_pending;
+    QTimer::singleShot(wait, this,
+                       [this, context = QPointer<QObject>(context), done = std::move(done), view] {
+                           --m_pending;
+                           deliver(context, done, std::move(*view));
+                       });
+}
+
+std::unique_ptr<ClipboardView> FakeClipboard::readNow(ReadScope scope) const
+{
+    return answer(scope, readLimits(), false);
+}
+
+std::unique_ptr<ClipboardView> FakeClipboard::answer(ReadScope scope, const ReadLimits& limits,
+                                                     bool timeIsUp) const
+{
+    if (m_readFails)
         return nullptr;
-    return std::make_unique<FakeClipboardView>(*this);
+    if (m_secret)
+        return std::make_unique<ClipboardView>(QList<ClipboardFormat>(), true);
+    QList<ClipboardFormat> arrived;
+    bool entryMissing = false;
+    bool entryTooLarge = false;
+    bool partial = false;
+    qint64 total = 0;
+    for (const ClipboardFormat& f : std::as_const(m_formats)) {
+        const bool entry = isEntryFormat(f.id);
+        if (scope == ReadScope::Entry && !entry)
+            continue;
+        const qint64 size = m_announced.value(f.id, f.bytes.size());
+        const bool tooLarge = size > limits.formatBytes || total + size > limits.captureBytes;
+        const bool missing = m_unreadable.contains(f.id) ||
+                             (timeIsUp && (m_hanging.contains(f.id) || m_hanging.isEmpty()));
+        if (!tooLarge && !missing) {
+            ++m_reads;
+            total += size;
+            arrived.append(f);
+            continue;
+        }
+        if (entry)
+            (tooLarge ? entryTooLarge : entryMissing) = true;
+        else
+            partial = true;
+    }
+    const ReadOutcome outcome = entryTooLarge  ? ReadOutcome::EntryTooLarge
+                                : entryMissing ? ReadOutcome::EntryMissing
+                                : partial      ? ReadOutcome::Partial
+                                               : ReadOutcome::Complete;
+    return std::make_unique<ClipboardView>(std::move(arrived), false, outcome);
+}
+
+std::unique_ptr<ClipboardView> FakeClipboard::ownContent()
+{
+    if (!m_ours)
+        return nullptr;
+    return std::make_unique<ClipboardView>(m_formats, false);
 }
 
 void FakeClipboard::clear()
 {
-    replace({}, false);
+    replace({}, false, true);
 }
 
 bool FakeClipboard::write(const QList<ClipboardFormat>& formats)
 {
-    replace(formats, false);
+    replace(formats, false, true);
     return true;
 }
 
 void FakeClipboard::setText(const QString& text)
 {
-    replace({{format::UnicodeText, encodeUnicodeText(text)}}, false);
+    replace({{format::UnicodeText, encodeUnicodeText(text)}}, false, true);
 }
 
 void FakeClipboard::setFileList(const QStringList& paths, bool cut)
 {
-    replace({{format::FileList, encodeFileList(paths)}}, false);
+    replace({{format::FileList, encodeFileList(paths)}}, false, true);
     m_cut = cut;
 }
 
 void FakeClipboard::setContentFromOtherProgram(const QList<ClipboardFormat>& formats, bool secret)
 {
-    replace(formats, secret);
+    replace(formats, secret, false);
 }
 
-void FakeClipboard::replace(const QList<ClipboardFormat>& formats, bool secret)
+void FakeClipboard::replace(const QList<ClipboardFormat>& formats, bool secret, bool ours)
 {
     m_formats = formats;
     m_secret = secret;
+    m_ours = ours;
     m_cut = false;
     notifyChanged();
 }

@@ -9,6 +9,41 @@
 using namespace Qt::StringLiterals;
 
 namespace veltrane::platform::linux_backend::mime {
+namespace {
+
+// Programs that copy files on Linux also offer the same list as text, one URL or path a line.
+// That text is no content of its own: the entry is the file list alone.
+bool textRendersFileList(const QString& text, const QStringList& files)
+{
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    if (lines.size() != files.size())
+        return false;
+    QStringList urls;
+    QStringList decodedUrls;
+    for (const QString& file : files) {
+        const QUrl url = QUrl::fromLocalFile(file);
+        urls.append(url.toString(QUrl::FullyEncoded));
+        decodedUrls.append(url.toString());
+    }
+    return lines == files || lines == urls || lines == decodedUrls;
+}
+
+QString collapseSlashes(const QString& path)
+{
+    QString collapsed;
+    collapsed.reserve(path.size());
+    for (const QChar c : path) {
+        if (c != u'/' || !collapsed.endsWith(u'/'))
+            collapsed.append(c);
+    }
+    return collapsed;
+}
+
+} // namespace
 
 bool isContentType(const QString& name)
 {
@@ -40,11 +75,59 @@ QStringList localFiles(const QList<QUrl>& urls)
         const QString file = url.isLocalFile() ? url.toLocalFile() : QString();
         if (!QDir::isAbsolutePath(file))
             return {};
-        // "file:////" names "//" and "file:///a//b/" "/a//b/": the clean form names the same file
-        // and survives being written back as a URL, where a leading "//" would become a host.
-        files.append(QDir::cleanPath(file));
+        // "file:////" names "//" and "file:///a//b/" "/a//b/": with each run of slashes made one
+        // the path names the same file and survives being written back as a URL, where a leading
+        // "//" would become a host. "." and ".." are the file system's to resolve, not ours.
+        files.append(collapseSlashes(file));
     }
     return files;
+}
+
+QList<ClipboardFormat> numberedFormats(QList<MimeFormat> formats, FormatRegistry& registry,
+                                       int newNames)
+{
+    QList<ClipboardFormat> numbered;
+    QString text;
+    bool hasText = false;
+    QStringList files;
+    for (MimeFormat& format : formats) {
+        if (isPlainText(format.name)) {
+            if (!hasText) {
+                hasText = true;
+                text = QString::fromUtf8(format.bytes);
+                format.bytes = {};
+                numbered.append({format::UnicodeText, encodeUnicodeText(text)});
+            }
+            continue;
+        }
+        if (format.name == UriList && files.isEmpty()) {
+            files = localFiles(parseUriList(format.bytes));
+            if (!files.isEmpty())
+                numbered.append({format::FileList, encodeFileList(files)});
+        }
+        std::optional<FormatId> id = registry.find(format.name);
+        if (!id && newNames > 0) {
+            --newNames;
+            id = registry.idFor(format.name);
+        }
+        if (id)
+            numbered.append({*id, std::move(format.bytes)});
+    }
+    registry.saveNewNames();
+    if (hasText && !files.isEmpty() && textRendersFileList(text, files)) {
+        numbered.removeIf([](const ClipboardFormat& f) { return f.id == format::UnicodeText; });
+    }
+    return numbered;
+}
+
+QList<MimeFormat> formatsOf(const QMimeData& data)
+{
+    QList<MimeFormat> formats;
+    for (const QString& type : data.formats()) {
+        if (isContentType(type))
+            formats.append({type, data.data(type)});
+    }
+    return formats;
 }
 
 QMimeData* mimeDataFor(const QList<ClipboardFormat>& formats, const FormatRegistry& registry)

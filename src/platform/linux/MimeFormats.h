@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Clipboard.h"
 #include "platform/ClipboardFormat.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,12 @@ class FormatRegistry;
 }
 
 namespace veltrane::platform::linux_backend {
+
+// One format as a clipboard owner gives it, by its MIME type.
+struct MimeFormat {
+    QString name;
+    QByteArray bytes;
+};
 
 // How the MIME types of a desktop clipboard map onto format ids.
 namespace mime {
@@ -34,6 +42,15 @@ bool isPlainText(const QString& name);
 QList<QUrl> parseUriList(const QByteArray& block);
 // The local files of a URL list; empty when any URL is not a local file with an absolute path.
 QStringList localFiles(const QList<QUrl>& urls);
+
+// The formats of a read, numbered: the first plain text becomes the Unicode text (its bytes are
+// UTF-8), a URL list of local files becomes a file list and keeps its own bytes too, every other
+// type keeps its bytes under the id the registry gives it. At most `newNames` names are added to
+// the registry, which is saved once. A text that only repeats the file list is left out.
+QList<ClipboardFormat> numberedFormats(QList<MimeFormat> formats, FormatRegistry& registry,
+                                       int newNames);
+// Every content type of data that this program put on the clipboard itself.
+QList<MimeFormat> formatsOf(const QMimeData& data);
 
 // The content a list of formats stands for, ready to be put on the clipboard.
 QMimeData* mimeDataFor(const QList<ClipboardFormat>& formats, const FormatRegistry& registry);

@@ -2,6 +2,9 @@
 
 #include "platform/Clipboard.h"
 
+#include <QHash>
+#include <QPointer>
+
 #include <memory>
 
 class QClipboard;
@@ -9,9 +12,13 @@ class QClipboard;
 namespace veltrane::platform::linux_backend {
 
 class ClipboardManagerSelection;
+class X11SelectionReader;
+struct SelectionRead;
 
-// The desktop clipboard through Qt's X11 connection. Beyond reading and writing it does a
-// clipboard manager's duty: programs that exit hand their clipboard over to us, and the signal
+// The desktop clipboard on X11. Another program's content is read by `X11SelectionReader` on a
+// thread and connection of its own; writes and change notices go through Qt's connection, which
+// never waits on another program for them. Beyond reading and writing it does a clipboard
+// manager's duty: programs that exit hand their clipboard over to us, and the signal
 // `contentLost` tells when an owner vanished without doing so.
 class X11Clipboard final : public Clipboard {
     Q_OBJECT
@@ -19,7 +26,8 @@ public:
     explicit X11Clipboard(QObject* parent = nullptr);
     ~X11Clipboard() override;
 
-    std::unique_ptr<ClipboardView> open() override;
+    void read(ReadScope scope, QObject* context, ReadCallback done) override;
+    std::unique_ptr<ClipboardView> ownContent() override;
     void clear() override;
     bool write(const QList<ClipboardFormat>& formats) override;
     void setText(const QString& text) override;
@@ -29,12 +37,21 @@ public:
     bool isClipboardManager() const;
 
 private:
+    struct PendingRead {
+        QPointer<QObject> context;
+        ReadCallback done;
+    };
     void onDataChanged();
+    void onReadFinished(quint64 id, SelectionRead read);
+    // Whether nobody owns the clipboard, asked of the X server alone.
+    bool isUnowned() const;
     // Takes over the content of a program that is about to exit, without announcing a change.
     void takeOver();
 
     QClipboard* m_clipboard;
     std::unique_ptr<ClipboardManagerSelection> m_manager;
+    std::unique_ptr<X11SelectionReader> m_reader;
+    QHash<quint64, PendingRead> m_pending;
     bool m_emptiedByUs = false;
     bool m_takingOver = false;
 };

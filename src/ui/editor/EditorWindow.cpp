@@ -388,17 +388,26 @@ void EditorWindow::openClipboard()
     m_edit->show();
     m_services.link.editedSlot = -1;
     m_kind = capture::EditedKind::None;
-    if (const auto view = m_services.platform.clipboard->open()) {
-        if (view->hasFileList()) {
-            m_edit->setPlainText(view->fileList().join(u'\n'));
-            setPage(Page::Files);
-        } else if (view->hasText()) {
-            m_edit->setPlainText(view->text());
-            setPage(Page::Text);
-        }
-    }
     updateSlotLabel();
     m_edit->setFocus();
+    const quint64 request = ++m_clipboardReads;
+    m_services.platform.clipboard->read(
+        platform::ReadScope::Entry, this,
+        [this, request](std::unique_ptr<platform::ClipboardView> view) {
+            // Shown only while the editor still shows the clipboard it asked for; secret content
+            // is never shown.
+            if (request != m_clipboardReads || m_services.link.editedSlot != -1 || !view ||
+                view->isSecret())
+                return;
+            if (view->hasFileList()) {
+                m_edit->setPlainText(view->fileList().join(u'\n'));
+                setPage(Page::Files);
+            } else if (view->hasText()) {
+                m_edit->setPlainText(view->text());
+                setPage(Page::Text);
+            }
+            updateSlotLabel();
+        });
 }
 
 void EditorWindow::setLanguage()

@@ -172,6 +172,8 @@ private:
     std::unique_ptr<files::PropertiesWindow> m_properties;
 
     capture::EditedKind m_kind = capture::EditedKind::None;
+    // Reads of the clipboard asked for by "Show clipboard"; only the newest is shown.
+    quint64 m_clipboardReads = 0;
     bool m_pinned = false;
     bool m_saving = false;
     bool m_counterEnabled = true;

@@ -27,7 +27,7 @@ void HotkeyActions::run(int id)
     case AddClipboardKey:
         // Tracking captures every change by itself; the key matters only while it is paused.
         if (m_services.state.trackingPaused)
-            m_services.capture.timer1Timer();
+            m_services.capture.captureNow();
         break;
     case ShowMainWindowKey:
         m_services.mainWindow.showWindow();
@@ -42,15 +42,17 @@ void HotkeyActions::run(int id)
 
 void HotkeyActions::correctLayout()
 {
-    const auto view = m_services.clipboard.open();
-    // Secret content put back as plain text would lose its mark and be recorded.
-    if (!view || view->isSecret() || !view->hasText())
-        return;
-    const QString text = view->text();
-    const QString corrected = text::ErrorKeyboard(text, text::decideDirection);
-    // A text without a deciding character stays as it is, and so does the clipboard.
-    if (corrected != text)
-        m_services.clipboard.setText(corrected);
+    m_services.clipboard.read(
+        platform::ReadScope::Entry, this, [this](std::unique_ptr<platform::ClipboardView> view) {
+            // Secret content put back as plain text would lose its mark and be recorded.
+            if (!view || view->isSecret() || !view->hasText())
+                return;
+            const QString text = view->text();
+            const QString corrected = text::ErrorKeyboard(text, text::decideDirection);
+            // A text without a deciding character stays as it is, and so does the clipboard.
+            if (corrected != text)
+                m_services.clipboard.setText(corrected);
+        });
 }
 
 } // namespace veltrane::ui

@@ -160,7 +160,7 @@ void MainWindow::buildToolbar()
     m_tracking = place(Picture::TrackingOnButton, 136, [this] { toggleTracking(); });
     m_tracking->setPictureSets({picturesOf(Picture::TrackingOnButton, ratio),
                                 picturesOf(Picture::TrackingOffButton, ratio)});
-    m_add = place(Picture::AddButton, 174, [this] { m_services.capture.timer1Timer(); });
+    m_add = place(Picture::AddButton, 174, [this] { m_services.capture.captureNow(); });
     m_history = place(Picture::HistoryButton, 212, [this] { Q_EMIT historyRequested(); });
     // Enabled once a history browser is there to open.
     m_history->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "platform/linux/X11Clipboard.h"
 
+#include "app/FormatTableFile.h"
 #include "capture/SnapshotFile.h"
 #include "harness/ClipboardOwner.h"
 #include "harness/DesktopTools.h"
@@ -28,7 +29,23 @@ protected:
     void SetUp() override
     {
         clipboard = std::make_unique<platform::linux_backend::X11Clipboard>();
-        clipboard->formatRegistry().useTableFile(folder.filePath(u"formats"_s));
+        app::useFormatTableFile(clipboard->formatRegistry(), folder.filePath(u"formats"_s));
+    }
+
+    // A read of the clipboard, waited for while this process goes on handling its events (it may
+    // be the owner itself); nothing when the read gave nothing.
+    std::unique_ptr<platform::ClipboardView>
+    readNow(platform::ReadScope scope = platform::ReadScope::Everything)
+    {
+        std::unique_ptr<platform::ClipboardView> result;
+        bool answered = false;
+        QObject context;
+        clipboard->read(scope, &context, [&](std::unique_ptr<platform::ClipboardView> view) {
+            result = std::move(view);
+            answered = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return answered; }));
+        return result;
     }
 
     // Leaves an empty clipboard with no owner, and every event about it handled, so the next
@@ -56,9 +73,9 @@ protected:
     bool waitForType(const QString& type)
     {
         return waitUntil([&] {
-            auto view = clipboard->open();
-            return view &&
-                   view->formats().contains(clipboard->formatRegistry().idFor(type).value());
+            auto view = readNow();
+            const auto id = clipboard->formatRegistry().find(type);
+            return view && id && view->formats().contains(*id);
         });
     }
 
@@ -83,10 +100,10 @@ TEST_F(X11ClipboardTest, ReadsTextOfferedByAnotherProgram)
     const QString text = u"Привет, clipboard\r\nline two"_s;
     ASSERT_TRUE(tools.setClipboard(text.toUtf8()).ok());
     ASSERT_TRUE(waitUntil([&] {
-        auto view = clipboard->open();
+        auto view = readNow();
         return view && view->hasText() && view->text() == text;
     }));
-    auto view = clipboard->open();
+    auto view = readNow();
     EXPECT_FALSE(view->hasFileList());
     EXPECT_FALSE(view->isSecret());
     EXPECT_EQ(view->read(format::UnicodeText), platform::encodeUnicodeText(text));
@@ -110,7 +127,7 @@ TEST_F(X11ClipboardTest, EveryFormatOfAnotherProgramComesBackByteForByte)
 
     QList<ClipboardFormat> saved;
     {
-        auto view = clipboard->open();
+        auto view = readNow();
         ASSERT_TRUE(view);
         EXPECT_EQ(view->text(), u"plain words"_s);
         EXPECT_EQ(view->fileList(), QStringList({u"/tmp/a b.txt"_s, u"/tmp/c"_s}));
@@ -134,13 +151,15 @@ TEST_F(X11ClipboardTest, ASnapshotRestoresEveryFormatAfterItsOwnerIsGone)
         offer({{u"text/plain"_s, "snapshot text"}, {u"text/rtf"_s, rtf}, {u"image/bmp"_s, bmp}});
     ASSERT_TRUE(waitForType(u"image/bmp"_s));
     const QString snapshot = folder.filePath(u"cp.4"_s);
-    ASSERT_TRUE(capture::saveClipboardToFile(*clipboard, snapshot));
+    const auto view = readNow();
+    ASSERT_TRUE(view && capture::saveClipboardToFile(*view, snapshot));
     owner.kill();
     ASSERT_TRUE(waitUntil([&] { return tools.clipboardTargets().isEmpty(); }));
 
     // A restart: the format numbers come from the table file.
+    clipboard.reset();
     clipboard = std::make_unique<platform::linux_backend::X11Clipboard>();
-    clipboard->formatRegistry().useTableFile(folder.filePath(u"formats"_s));
+    app::useFormatTableFile(clipboard->formatRegistry(), folder.filePath(u"formats"_s));
     clipboard->clear();
     ASSERT_TRUE(capture::loadClipboardFromFile(*clipboard, snapshot));
     EXPECT_EQ(readBack(u"text/rtf"_s), rtf);
@@ -162,19 +181,23 @@ TEST_F(X11ClipboardTest, FileListsCarryTheCopyOrCutMarkerFileManagersRead)
         EXPECT_EQ(readBack(u"application/x-kde-cutselection"_s).startsWith("1"), c.cut);
         EXPECT_EQ(readBack(u"text/uri-list"_s),
                   "file:///tmp/one%20file\r\nfile:///tmp/%D0%B4%D0%B2%D0%B0\r\n");
-        auto view = clipboard->open();
+        auto view = readNow();
         EXPECT_EQ(view->fileList(), paths);
     }
 }
 
+// A password manager's content is secret: the read holds none of it.
 TEST_F(X11ClipboardTest, ContentMarkedByAPasswordManagerIsSecret)
 {
     offer({{u"text/plain"_s, "hunter2"}, {u"x-kde-passwordManagerHint"_s, "secret"}});
     ASSERT_TRUE(waitUntil([&] {
-        auto view = clipboard->open();
-        return view && view->hasText();
+        auto view = readNow();
+        return view && view->isSecret();
     }));
-    EXPECT_TRUE(clipboard->open()->isSecret());
+    const auto view = readNow(platform::ReadScope::Entry);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isSecret());
+    EXPECT_TRUE(view->formats().isEmpty());
 }
 
 TEST_F(X11ClipboardTest, AnnouncesChangesUnlessTheListenerIsOff)
@@ -204,7 +227,7 @@ TEST_F(X11ClipboardTest, AProgramThatExitsHandsItsClipboardOver)
     ClipboardOwner& owner =
         offer({{u"text/plain"_s, "survives its owner"}, {u"text/html"_s, "<i>survives</i>"}}, 300);
     ASSERT_TRUE(waitUntil([&] { return !owner.isRunning(); }));
-    ASSERT_TRUE(waitUntil([&] { return clipboard->open() && clipboard->open()->hasText(); }));
+    ASSERT_TRUE(waitUntil([&] { return readNow() && readNow()->hasText(); }));
     EXPECT_EQ(readBack(u"text/html"_s), "<i>survives</i>");
     EXPECT_EQ(readBack(u"UTF8_STRING"_s), "survives its owner");
     EXPECT_EQ(lost.count(), 0);
@@ -214,7 +237,7 @@ TEST_F(X11ClipboardTest, AnOwnerThatVanishesIsReportedAsLostContent)
 {
     QSignalSpy lost(clipboard.get(), &platform::Clipboard::contentLost);
     ClipboardOwner& owner = offer({{u"text/plain"_s, "gone soon"}});
-    ASSERT_TRUE(waitUntil([&] { return clipboard->open() && clipboard->open()->hasText(); }));
+    ASSERT_TRUE(waitUntil([&] { return readNow() && readNow()->hasText(); }));
     owner.kill();
     ASSERT_TRUE(waitUntil([&] { return lost.count() >= 1; }));
 

@@ -3,6 +3,8 @@
 #include "SlotWorld.h"
 #include "app/AppState.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,14 @@ struct CaptureWorld {
         world.clipboard.setListening(false);
         copyFormats(formats);
         world.clipboard.setListening(true);
+    }
+    // Lets a late owner's answers arrive.
+    void settle()
+    {
+        QDeadlineTimer patience(10'000);
+        while (world.clipboard.pendingReads() > 0 && !patience.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_EQ(world.clipboard.pendingReads(), 0);
     }
     // The capture delay runs out.
     void elapse()
@@ -234,7 +244,7 @@ TEST_F(CapturePipelineTest, WhileTrackingIsPausedOnlyThePopupAndTheToolbarFollow
     EXPECT_FALSE(pipeline.toolbar().addVisible);
 
     copy(u"FB"_s);
-    EXPECT_TRUE(pipeline.timer1Timer());
+    pipeline.captureNow();
     EXPECT_TRUE(slotsAre(world.table, {u"FB"_s}));
     EXPECT_EQ(history.rows, QList<HistoryRow>{filesRow(pathsOf(u"FB"_s))});
 }
@@ -273,7 +283,7 @@ TEST_F(CapturePipelineTest, SecretContentIsNeverRecorded)
          [&](CaptureWorld& t) {
              t.world.clipboard.setListening(false);
              t.copyFormats({textFormat(secret)}, true);
-             t.pipeline.timer1Timer();
+             t.pipeline.captureNow();
          }},
         {"first capture",
          [&](CaptureWorld& t) {
@@ -314,10 +324,10 @@ TEST_F(CapturePipelineTest, AClipboardThatCannotBeOpenedIsNotCaptured)
     history.rows.clear();
     popups.clear();
     const ToolbarState before = pipeline.toolbar();
-    world.clipboard.setOpenFails(true);
+    world.clipboard.setReadFails(true);
 
     copy(u"B"_s);
-    EXPECT_FALSE(pipeline.timer1Timer());
+    pipeline.captureNow();
     EXPECT_TRUE(history.rows.isEmpty());
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
@@ -325,34 +335,96 @@ TEST_F(CapturePipelineTest, AClipboardThatCannotBeOpenedIsNotCaptured)
     EXPECT_EQ(pipeline.toolbar(), before);
 }
 
-// A read that fails ends the capture; what was done before it stays done.
-TEST_F(CapturePipelineTest, AFailedReadEndsTheCapture)
+// Content whose text or file list did not arrive whole is not captured, not even in part: no
+// history row for the text that did arrive, no slot.
+TEST_F(CapturePipelineTest, AnEntryThatDidNotArriveWholeIsNotCaptured)
 {
-    struct Case {
+    const veltrane::platform::FormatId text = veltrane::platform::format::UnicodeText;
+    const veltrane::platform::FormatId files = veltrane::platform::format::FileList;
+    const struct {
         const char* name;
-        SnapshotRecords content;
-        veltrane::platform::FormatId unreadable;
-        QList<HistoryRow> rows;
+        std::function<void(veltrane::platform::fake::FakeClipboard&)> fault;
+    } faults[] = {
+        {"text unreadable", [&](auto& clipboard) { clipboard.setUnreadable(text); }},
+        {"file list unreadable", [&](auto& clipboard) { clipboard.setUnreadable(files); }},
+        {"file list too large",
+         [&](auto& clipboard) { clipboard.setAnnouncedSize(files, std::int64_t(1) << 40); }},
     };
-    const QStringList paths{u"/x"_s};
-    const Case cases[] = {
-        {"text", {textFormat(u"B"_s)}, veltrane::platform::format::UnicodeText, {}},
-        {"file list after the text",
-         {textFormat(u"B"_s), fileListFormat(paths)},
-         veltrane::platform::format::FileList,
-         {textRow(u"B"_s)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
         CaptureWorld t;
         t.copy(u"A"_s);
         t.history.rows.clear();
-        t.world.clipboard.setUnreadable(c.unreadable);
-        t.copyFormats(c.content);
-        EXPECT_EQ(t.history.rows, c.rows);
+        f.fault(t.world.clipboard);
+        t.copyFormats({textFormat(u"B"_s), fileListFormat({u"/x"_s})});
+        EXPECT_TRUE(t.history.rows.isEmpty());
         EXPECT_TRUE(slotsAre(t.world.table, {u"A"_s}));
         EXPECT_EQ(t.current().text, u"A"_s);
     }
+}
+
+// An owner that answers late holds up nothing: the change returns at once, a change during the
+// read gets one more round, and each round captures what its read found.
+TEST_F(CapturePipelineTest, ALateOwnerIsCapturedWhenItAnswersAndChangesMeanwhileGetOneMoreRound)
+{
+    copy(u"A"_s);
+    world.clipboard.setAnswerDelay(std::chrono::milliseconds(30));
+    SignalCounter handled(&pipeline, &CapturePipeline::changeHandled);
+
+    copy(u"B"_s);
+    EXPECT_EQ(handled.count(), 0);
+    EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
+    copy(u"C"_s);
+    copy(u"D"_s);
+    settle();
+    settle();
+
+    EXPECT_EQ(handled.count(), 2);
+    EXPECT_TRUE(slotsAre(world.table, {u"A"_s, u"B"_s, u"D"_s}));
+    EXPECT_EQ(history.rows, (QList<HistoryRow>{textRow(u"A"_s), textRow(u"B"_s), textRow(u"D"_s)}));
+}
+
+// A format whose owner never answers is left out once the read's time is up; the entry is
+// captured with what did arrive. Without its text nothing is captured.
+TEST_F(CapturePipelineTest, AFormatThatNeverArrivesIsLeftOutAndAMissingTextDropsTheCapture)
+{
+    veltrane::platform::ReadLimits quick;
+    quick.captureDeadline = std::chrono::milliseconds(20);
+    world.clipboard.setReadLimits(quick);
+
+    world.clipboard.setHanging(RichFormat);
+    copyFormats({richFormat("<b>B</b>"), textFormat(u"B"_s)});
+    settle();
+    ASSERT_EQ(world.table.usedCount(), 1);
+    EXPECT_EQ(world.table.record(1).text, u"B"_s);
+    EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))), SnapshotRecords{textFormat(u"B"_s)});
+
+    world.clipboard.setHanging(veltrane::platform::format::UnicodeText);
+    copyFormats({textFormat(u"C"_s)});
+    settle();
+    EXPECT_EQ(world.table.usedCount(), 1);
+    EXPECT_EQ(history.rows, QList<HistoryRow>{textRow(u"B"_s)});
+}
+
+// Formats over the limits are left out of the snapshot; a text over them is not captured at all.
+TEST_F(CapturePipelineTest, FormatsOverTheLimitsAreLeftOutAndATextOverThemIsNotCaptured)
+{
+    veltrane::platform::ReadLimits small;
+    small.formatBytes = 100;
+    small.captureBytes = 150;
+    world.clipboard.setReadLimits(small);
+
+    copyFormats({textFormat(QString(40, u'a')), richFormat(QByteArray(101, 'r'))});
+    EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))),
+              SnapshotRecords{textFormat(QString(40, u'a'))});
+
+    copyFormats({textFormat(QString(40, u'b')), richFormat(QByteArray(90, 'r'))});
+    EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.2"_s))),
+              SnapshotRecords{textFormat(QString(40, u'b'))});
+
+    copyFormats({textFormat(QString(60, u'c'))});
+    EXPECT_EQ(world.table.usedCount(), 2);
+    EXPECT_EQ(history.rows.size(), 2);
 }
 
 TEST_F(CapturePipelineTest, TheDelayMergesChangesIntoOneCapture)

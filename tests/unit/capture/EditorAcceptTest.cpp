@@ -133,7 +133,7 @@ TEST(EditorAccept, AnUnreadableClipboardStillLeavesTheSlotItsSnapshot)
     world.add(u"A"_s);
     world.editor.editedSlot = 1;
     world.kind = EditedKind::Text;
-    world.clipboard.setOpenFails(true);
+    world.clipboard.setReadFails(true);
 
     EXPECT_EQ(world.accept(u"new"_s), AcceptOutcome::SlotRewritten);
 

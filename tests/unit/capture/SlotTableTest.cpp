@@ -214,7 +214,7 @@ TEST(SaveClipboard, ASnapshotIsMadeFromTheEntryWhenTheClipboardGivesNone)
             world.clipboard.setContentFromOtherProgram(entryFormats(c.entry));
             for (const auto& f : entryFormats(c.entry))
                 world.clipboard.setUnreadable(f.id);
-            view = world.clipboard.open();
+            view = world.clipboard.readNow();
         }
         EXPECT_TRUE(world.table.saveClipboard(view.get()));
         EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))), SnapshotRecords{c.expected});
@@ -307,7 +307,7 @@ TEST(Load, ABlankLineBeforeATextDoesNotSurviveARestart)
     SlotWorld world;
     world.clipboard.setText(u"\r\nA"_s);
     world.table.record(SlotTable::CurrentEntry) = makeSlot(u"CF_TEXT"_s, {}, u"\r\nA"_s);
-    const auto view = world.clipboard.open();
+    const auto view = world.clipboard.readNow();
     ASSERT_TRUE(world.table.saveClipboard(view.get()));
 
     Reloaded again(world.dir.path());

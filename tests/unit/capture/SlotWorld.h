@@ -121,7 +121,7 @@ struct SlotWorld {
         clipboard.setContentFromOtherProgram(entryFormats(name));
         table.record(SlotTable::CurrentEntry) = entrySlot(name);
         table.writeRecordFiles(SlotTable::CurrentEntry);
-        const auto view = clipboard.open();
+        const auto view = clipboard.readNow();
         return table.saveClipboard(view.get());
     }
 

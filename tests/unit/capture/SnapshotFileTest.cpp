@@ -94,6 +94,12 @@ class SnapshotFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString path(const QString& name = u"cp.0"_s) const { return dir.filePath(name); }
+    // Dumps a read of the clipboard, as a capture does.
+    bool saveRead()
+    {
+        const auto view = clipboard.readNow();
+        return view && saveClipboardToFile(*view, path());
+    }
 
     QTemporaryDir dir;
     FakeClipboard clipboard;
@@ -102,7 +108,7 @@ protected:
 TEST_F(SnapshotFileTest, UnicodeTextOfTwoLettersIsTheEighteenByteFile)
 {
     clipboard.setText(u"ab"_s);
-    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    ASSERT_TRUE(saveRead());
 
     const QByteArray expected = bytesOf({0x01, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x06, 0x00,
                                          0x00, 0x00, 0x61, 0x00, 0x62, 0x00, 0x00, 0x00});
@@ -117,7 +123,7 @@ TEST_F(SnapshotFileTest, SaveKeepsEveryFormatInOrderByteForByteInAPrivateFile)
                                   textFormat(u"x"_s), fileListFormat({u"/tmp/a"_s})};
     clipboard.setContentFromOtherProgram(formats);
 
-    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    ASSERT_TRUE(saveRead());
     EXPECT_EQ(contentOf(path()), serializeSnapshot(formats));
     EXPECT_EQ(modeOf(path()), 0600);
     EXPECT_EQ(namesIn(dir.path()), QStringList{u"cp.0"_s});
@@ -127,15 +133,18 @@ TEST_F(SnapshotFileTest, FormatsThatReadAsNothingAreLeftOut)
 {
     clipboard.setContentFromOtherProgram({richFormat("image"), textFormat(u"kept"_s)});
     clipboard.setUnreadable(RichFormat);
-    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    ASSERT_TRUE(saveRead());
     EXPECT_EQ(parseSnapshot(contentOf(path())), (SnapshotRecords{textFormat(u"kept"_s)}));
 }
 
-TEST_F(SnapshotFileTest, OnlyUnreadableFormatsGiveAnEmptySnapshotThatRestoresNothing)
+TEST_F(SnapshotFileTest, OnlyUnreadableFormatsGiveNoSnapshotAndAnEmptyOneRestoresNothing)
 {
     clipboard.setContentFromOtherProgram({richFormat("bitmap handle")});
     clipboard.setUnreadable(RichFormat);
-    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    EXPECT_FALSE(saveRead());
+    EXPECT_TRUE(namesIn(dir.path()).isEmpty());
+
+    ASSERT_TRUE(writeSnapshotFile(path(), {}));
     EXPECT_EQ(contentOf(path()), le32(0));
 
     clipboard.clear();
@@ -162,11 +171,11 @@ TEST_F(SnapshotFileTest, SaveLeavesTheOldFileWhenTheClipboardGivesNothingToStore
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeRaw(path(), old));
-        clipboard.setOpenFails(false);
+        clipboard.setReadFails(false);
         clipboard.setContentFromOtherProgram(c.content, c.secret);
-        clipboard.setOpenFails(c.openFails);
+        clipboard.setReadFails(c.openFails);
 
-        EXPECT_FALSE(saveClipboardToFile(clipboard, path()));
+        EXPECT_FALSE(saveRead());
         EXPECT_EQ(contentOf(path()), old);
         EXPECT_EQ(namesIn(dir.path()), QStringList{u"cp.0"_s});
     }
@@ -175,7 +184,7 @@ TEST_F(SnapshotFileTest, SaveLeavesTheOldFileWhenTheClipboardGivesNothingToStore
 TEST_F(SnapshotFileTest, SecretContentNeverCreatesAFile)
 {
     clipboard.setContentFromOtherProgram({textFormat(u"hunter2"_s)}, true);
-    EXPECT_FALSE(saveClipboardToFile(clipboard, path()));
+    EXPECT_FALSE(saveRead());
     EXPECT_TRUE(namesIn(dir.path()).isEmpty());
 }
 
@@ -221,13 +230,14 @@ TEST_F(SnapshotFileTest, LoadRestoresNothingFromAFileWithoutRecords)
     }
 }
 
-TEST_F(SnapshotFileTest, LoadDoesNothingWhileTheClipboardCannotBeOpened)
+// Putting a snapshot back never depends on reading what is there.
+TEST_F(SnapshotFileTest, LoadWritesEvenWhileTheClipboardCannotBeRead)
 {
     ASSERT_TRUE(writeRaw(path(), serializeSnapshot({textFormat(u"a"_s)})));
     clipboard.setContentFromOtherProgram({textFormat(u"theirs"_s)});
-    clipboard.setOpenFails(true);
-    EXPECT_FALSE(loadClipboardFromFile(clipboard, path()));
-    EXPECT_EQ(clipboard.content(), (SnapshotRecords{textFormat(u"theirs"_s)}));
+    clipboard.setReadFails(true);
+    EXPECT_TRUE(loadClipboardFromFile(clipboard, path()));
+    EXPECT_EQ(clipboard.content(), (SnapshotRecords{textFormat(u"a"_s)}));
 }
 
 // Damaged or hostile files give the complete records before the damage, from memory, from a
@@ -283,8 +293,11 @@ TEST_F(SnapshotFileTest, HundredMegabyteContentSurvivesSaveAndLoad)
     big[big.size() / 2] = '\x7f';
     big[big.size() - 1] = '\xff';
     const SnapshotRecords formats{richFormat(big), textFormat(u"small"_s)};
+    veltrane::platform::ReadLimits roomy;
+    roomy.formatBytes = roomy.captureBytes = 2 * big.size();
+    clipboard.setReadLimits(roomy);
     clipboard.setContentFromOtherProgram(formats);
-    ASSERT_TRUE(saveClipboardToFile(clipboard, path()));
+    ASSERT_TRUE(saveRead());
     EXPECT_EQ(QFile(path()).size(), 4 + 8 + big.size() + 8 + 12);
 
     clipboard.clear();

@@ -199,8 +199,8 @@ protected:
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
-    QString clipboardText() const { return clipboard.open()->text(); }
-    QStringList clipboardFiles() const { return clipboard.open()->fileList(); }
+    QString clipboardText() const { return clipboard.readNow()->text(); }
+    QStringList clipboardFiles() const { return clipboard.readNow()->fileList(); }
 
     QTemporaryDir dir;
     mutable FakeClipboard clipboard;
@@ -212,7 +212,7 @@ TEST_F(BrowserClipboard, ATextGoesOnTheClipboardAsItIs)
     for (const bool cut : {false, true}) {
         EXPECT_TRUE(putOnClipboard(clipboard, u"CF_TEXT", u"say \"hi\"\n"_s, cut, exists));
         EXPECT_EQ(clipboardText(), u"say \"hi\"\n"_s);
-        EXPECT_FALSE(clipboard.open()->hasFileList());
+        EXPECT_FALSE(clipboard.readNow()->hasFileList());
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(BrowserClipboard, TheExistingPathsOfAFileListGoAsFilesToCopyOrMove)
         EXPECT_FALSE(putOnClipboard(clipboard, u"CF_HDROP", lines, cut, exists));
         EXPECT_EQ(clipboardFiles(), (QStringList{path(u"file"_s), path(u"folder"_s)}));
         EXPECT_EQ(clipboard.lastFileListWasCut(), cut);
-        EXPECT_FALSE(clipboard.open()->hasText());
+        EXPECT_FALSE(clipboard.readNow()->hasText());
     }
 }
 

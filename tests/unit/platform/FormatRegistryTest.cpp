@@ -1,5 +1,7 @@
 #include "platform/FormatRegistry.h"
 
+#include "app/FormatTableFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,9 +19,10 @@ TEST(FormatRegistry, IdsAreStableAcrossRestartsAndTables)
     QList<FormatId> first;
     {
         FormatRegistry registry;
-        registry.useTableFile(table);
+        veltrane::app::useFormatTableFile(registry, table);
         for (const QString& name : names)
             first.append(*registry.idFor(name));
+        ASSERT_TRUE(registry.saveNewNames());
     }
     for (const FormatId id : first)
         EXPECT_GE(id, 0xC000u);
@@ -27,7 +30,7 @@ TEST(FormatRegistry, IdsAreStableAcrossRestartsAndTables)
 
     // A restart reads the same numbers back, in whatever order the names come.
     FormatRegistry restarted;
-    restarted.useTableFile(table);
+    veltrane::app::useFormatTableFile(restarted, table);
     for (qsizetype i = names.size() - 1; i >= 0; --i)
         EXPECT_EQ(restarted.idFor(names[i]), first[i]);
     EXPECT_EQ(restarted.nameOf(first[1]), u"image/png"_s);
@@ -70,17 +73,18 @@ TEST(FormatRegistry, NamesATableLineCannotHoldAreNotWritten)
     FormatId plainId = 0;
     {
         FormatRegistry registry;
-        registry.useTableFile(table);
+        veltrane::app::useFormatTableFile(registry, table);
         plantedId = *registry.idFor(planted);
         trailingId = *registry.idFor(trailing);
         plainId = *registry.idFor(u"text/x-c"_s);
+        ASSERT_TRUE(registry.saveNewNames());
         // For this run every name has its id.
         EXPECT_EQ(registry.nameOf(plantedId), planted);
         EXPECT_EQ(registry.nameOf(trailingId), trailing);
     }
 
     FormatRegistry restarted;
-    restarted.useTableFile(table);
+    veltrane::app::useFormatTableFile(restarted, table);
     EXPECT_FALSE(restarted.nameOf(49999).has_value());
     EXPECT_FALSE(restarted.nameOf(plantedId).has_value());
     EXPECT_FALSE(restarted.nameOf(trailingId).has_value());
@@ -102,4 +106,25 @@ TEST(FormatRegistry, ANewNameAfterTheRangeIsFullGetsNoId)
     EXPECT_FALSE(registry.idFor(u"application/x-one-too-many"_s).has_value());
     // Known names keep their ids.
     EXPECT_EQ(registry.idFor(u"application/x-type-7"_s), ids.value(u"application/x-type-7"_s));
+}
+
+// New names are written together, once, and a batch without one writes nothing.
+TEST(FormatRegistry, TheTableIsWrittenOnceForEachBatchOfNewNames)
+{
+    FormatRegistry registry;
+    QList<QByteArray> writes;
+    registry.setTableWriter([&](const QByteArray& table) {
+        writes.append(table);
+        return true;
+    });
+    registry.idFor(u"text/html"_s);
+    registry.idFor(u"image/png"_s);
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_TRUE(registry.saveNewNames());
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(writes[0].count("\r\n"), 2);
+
+    registry.idFor(u"text/html"_s);
+    EXPECT_TRUE(registry.saveNewNames());
+    EXPECT_EQ(writes.size(), 1);
 }

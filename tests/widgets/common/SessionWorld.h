@@ -30,13 +30,13 @@ struct SessionWorld {
     {
         fake.clipboard.setContentFromOtherProgram(
             {{platform::format::UnicodeText, platform::encodeUnicodeText(text)}});
-        pipeline.timer1Timer();
+        pipeline.captureNow();
     }
 
-    QString clipboardText()
+    // The text the clipboard holds, secret or not.
+    QString clipboardText() const
     {
-        auto view = fake.clipboard.open();
-        return view ? view->text() : QString();
+        return platform::ClipboardView(fake.clipboard.content(), false).text();
     }
 
     bool startSession()

@@ -67,7 +67,7 @@ protected:
     {
         fake.clipboard.setContentFromOtherProgram(
             {{platform::format::FileList, platform::encodeFileList(paths)}});
-        pipeline.timer1Timer();
+        pipeline.captureNow();
     }
 
     QString makeFile(const QString& name)
@@ -80,7 +80,7 @@ protected:
 
     QStringList clipboardFiles()
     {
-        auto view = fake.clipboard.open();
+        auto view = fake.clipboard.readNow();
         return view ? view->fileList() : QStringList();
     }
 

@@ -195,7 +195,7 @@ protected:
             all[k - 1] = set;
         return all;
     }
-    QString clipboardText() { return clipboard.open()->text(); }
+    QString clipboardText() { return clipboard.readNow()->text(); }
     QString makeFile(const QString& name)
     {
         const QString file = dir.filePath(name);
@@ -514,7 +514,7 @@ TEST_F(HistoryBrowserTest, ALeftClickPutsATextOrTheExistingFilesOnTheClipboard)
     EXPECT_EQ(clipboardText(), u"say \"hi\""_s);
 
     QTest::mouseClick(&entry(2), Qt::LeftButton);
-    EXPECT_EQ(clipboard.open()->fileList(), QStringList{kept});
+    EXPECT_EQ(clipboard.readNow()->fileList(), QStringList{kept});
     EXPECT_FALSE(clipboard.lastFileListWasCut());
 
     clipboard.setText(u"before"_s);
@@ -548,7 +548,7 @@ TEST_F(HistoryBrowserTest, CopyAndCutFromThePane)
 
     releaseOn(&entry(2), Qt::RightButton);
     browser->runPaneCommand(PaneCommand::Cut);
-    EXPECT_EQ(clipboard.open()->fileList(), QStringList{kept});
+    EXPECT_EQ(clipboard.readNow()->fileList(), QStringList{kept});
     EXPECT_TRUE(clipboard.lastFileListWasCut());
     EXPECT_EQ(pane.toPlainText(), kept + u'\n') << "a file list stays in the pane";
 

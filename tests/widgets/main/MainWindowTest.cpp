@@ -35,7 +35,7 @@ protected:
         fake.clipboard.setContentFromOtherProgram(
             {{platform::format::UnicodeText, platform::encodeUnicodeText(text)},
              {0xC001, "<b>" + text.toUtf8() + "</b>"}});
-        pipeline.timer1Timer();
+        pipeline.captureNow();
     }
 
     void showActive()

@@ -340,10 +340,18 @@ TEST_F(PopupWindowTest, ASavedPlaceOutsideTheWorkAreaIsPulledInsideWhenShown)
 TEST(PopupContentRead, SecretOrUnreadableContentGivesNothing)
 {
     platform::fake::FakeClipboard clipboard;
+    QObject context;
+    const auto readPopupContent = [&](platform::Clipboard& from) {
+        capture::PopupContent read;
+        read.text = u"not answered"_s;
+        capture::readPopupContent(from, &context,
+                                  [&](const capture::PopupContent& content) { read = content; });
+        return read;
+    };
     clipboard.setContentFromOtherProgram(
         {{platform::format::UnicodeText, platform::encodeUnicodeText(u"a name"_s)},
          {platform::format::FileList, platform::encodeFileList({u"/tmp/a name"_s})}});
-    capture::PopupContent content = capture::readPopupContent(clipboard);
+    capture::PopupContent content = readPopupContent(clipboard);
     EXPECT_TRUE(content.hasText);
     EXPECT_EQ(content.text, u"a name"_s);
     EXPECT_TRUE(content.hasFiles);
@@ -351,14 +359,14 @@ TEST(PopupContentRead, SecretOrUnreadableContentGivesNothing)
 
     clipboard.setContentFromOtherProgram(
         {{platform::format::UnicodeText, platform::encodeUnicodeText(u"hunter2"_s)}}, true);
-    content = capture::readPopupContent(clipboard);
+    content = readPopupContent(clipboard);
     EXPECT_FALSE(content.hasText);
     EXPECT_TRUE(content.text.isEmpty());
 
     clipboard.setContentFromOtherProgram(
         {{platform::format::UnicodeText, platform::encodeUnicodeText(u"plain"_s)}});
-    clipboard.setOpenFails(true);
-    content = capture::readPopupContent(clipboard);
+    clipboard.setReadFails(true);
+    content = readPopupContent(clipboard);
     EXPECT_FALSE(content.hasText);
     EXPECT_FALSE(content.hasFiles);
 }

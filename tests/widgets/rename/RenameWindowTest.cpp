@@ -269,7 +269,7 @@ TEST_F(RenameWindowTest, RenameThenUndoPassesThroughTheThreeStates)
     EXPECT_FALSE(window->templateField()->isEnabled());
     EXPECT_EQ(window->countLabel()->text(), u"2/2"_s);
     EXPECT_EQ(window->files().oldFileNames(), paths);
-    const auto view = m_clipboard.open();
+    const auto view = m_clipboard.readNow();
     EXPECT_EQ(view->fileList(),
               (QStringList{m_dir.filePath(u"01-a.txt"_s), m_dir.filePath(u"02-b.txt"_s)}));
     EXPECT_FALSE(m_clipboard.lastFileListWasCut());

@@ -1,0 +1,589 @@
+#include "platform/linux/X11SelectionReader.h"
+
+#include "platform/linux/MimeFormats.h"
+#include "platform/linux/Xcb.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <xcb/xfixes.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::platform::linux_backend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The most formats one read asks for besides the text, the file list and the secret mark; real
+// programs offer a few dozen at most.
+constexpr int MaxContentFormats = 64;
+// The most targets of an owner's list that are looked at, and the size of that list.
+constexpr int MaxListedTargets = 1024;
+constexpr qint64 MaxTargetListBytes = 4 * MaxListedTargets;
+// The secret mark is one short word.
+constexpr qint64 MaxHintBytes = 64;
+// Atom names are asked of the X server once; the cache is dropped when an owner floods it.
+constexpr int MaxCachedAtomNames = 8192;
+constexpr int PropertyCount = MaxContentFormats + 4;
+
+const QString Utf8Text = u"text/plain;charset=utf-8"_s;
+// Text targets, best first. STRING is Latin-1; the others are UTF-8 in practice.
+constexpr const char* TextTargets[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
+                                       "STRING"};
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto reply = xcb::adopt(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb::NoAtom;
+}
+
+// One format being read.
+struct Transfer {
+    enum class Role { Targets, Hint, Text, Files, Other };
+    enum class State { Requested, Incremental, Done, Missing, TooLarge };
+
+    QString name;
+    xcb_atom_t target = xcb::NoAtom;
+    xcb_atom_t property = xcb::NoAtom;
+    Role role = Role::Other;
+    State state = State::Requested;
+    qint64 limit = 0;
+    Clock::time_point deadline;
+    QByteArray bytes;
+
+    Transfer(QString targetName, xcb_atom_t targetAtom, xcb_atom_t into, Role kind, qint64 maxBytes)
+        : name(std::move(targetName)), target(targetAtom), property(into), role(kind),
+          limit(maxBytes)
+    {}
+
+    bool isPending() const { return state == State::Requested || state == State::Incremental; }
+};
+
+} // namespace
+
+// The reader's X connection and the state of the read under way. Used by the reader's thread
+// only, once constructed.
+class X11SelectionReader::Connection {
+public:
+    Connection()
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        if (!m_c || xcb_connection_has_error(m_c))
+            return;
+        m_clipboard = internAtom(m_c, "CLIPBOARD");
+        m_targets = internAtom(m_c, "TARGETS");
+        m_incr = internAtom(m_c, "INCR");
+        for (int i = 0; i < PropertyCount; ++i)
+            m_properties.push_back(
+                internAtom(m_c, ("_VELTRANE_READ_" + std::to_string(i)).c_str()));
+        watchOwnerChanges();
+        m_usable = m_clipboard != xcb::NoAtom;
+    }
+
+    ~Connection()
+    {
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+
+    bool isUsable() const { return m_usable && !xcb_connection_has_error(m_c); }
+    int fileDescriptor() const { return xcb_get_file_descriptor(m_c); }
+
+    // Handles what arrived while no read is under way.
+    void drainEvents()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            handle(event);
+            std::free(event);
+        }
+    }
+
+    SelectionRead read(ReadScope scope, const ReadLimits& limits, int wakeFd,
+                       const std::atomic<bool>& stopping)
+    {
+        SelectionRead result;
+        m_limits = limits;
+        m_wakeFd = wakeFd;
+        m_stopping = &stopping;
+        const xcb_window_t owner = currentOwner();
+        if (owner == XCB_NONE) {
+            result.status = SelectionRead::Status::NoOwner;
+            return result;
+        }
+        const quint64 changesBefore = m_ownerChanges;
+        m_start = Clock::now();
+        openWindow();
+        m_transfers.clear();
+        m_transfers.emplace_back(u"TARGETS"_s, m_targets, m_properties[0], Transfer::Role::Targets,
+                                 MaxTargetListBytes);
+        request(m_transfers.back());
+        if (pump() && m_transfers.front().state == Transfer::State::Done) {
+            planTransfers(m_transfers.front().bytes, scope);
+            for (std::size_t i = 1; i < m_transfers.size(); ++i)
+                request(m_transfers[i]);
+            pump();
+            result = collect();
+        }
+        closeWindow();
+        // Events the server sent before it answered this question have all arrived with it.
+        if (!stopping && (currentOwner() != owner || m_ownerChanges != changesBefore))
+            result = ownerChanged();
+        m_transfers.clear();
+        return result;
+    }
+
+private:
+    static SelectionRead ownerChanged()
+    {
+        SelectionRead read;
+        read.status = SelectionRead::Status::OwnerChanged;
+        return read;
+    }
+
+    void watchOwnerChanges()
+    {
+        const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_c, &xcb_xfixes_id);
+        if (!xfixes || !xfixes->present)
+            return;
+        xcb_discard_reply(m_c, xcb_xfixes_query_version(m_c, 1, 0).sequence);
+        m_xfixesEvent = xfixes->first_event;
+        m_watcher = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_watcher, xcb::rootWindow(m_c), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_xfixes_select_selection_input(
+            m_c, m_watcher, m_clipboard,
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        xcb_flush(m_c);
+    }
+
+    // The owner now; every change notice the server sent before is counted on return.
+    xcb_window_t currentOwner()
+    {
+        const auto reply = xcb::adopt(
+            xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_c)) {
+            handle(event);
+            std::free(event);
+        }
+        return reply ? reply->owner : XCB_NONE;
+    }
+
+    // Each read has a window of its own, so an answer that comes after its read ended never
+    // reaches a later one.
+    void openWindow()
+    {
+        m_window = xcb_generate_id(m_c);
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, xcb::rootWindow(m_c), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+    }
+
+    void closeWindow()
+    {
+        xcb_destroy_window(m_c, m_window);
+        xcb_flush(m_c);
+        m_window = XCB_NONE;
+    }
+
+    void request(Transfer& transfer)
+    {
+        transfer.deadline = Clock::now() + m_limits.formatDeadline;
+        xcb_convert_selection(m_c, m_window, m_clipboard, transfer.target, transfer.property,
+                              XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+    }
+
+    // Which formats to ask for, from the owner's list of targets.
+    void planTransfers(const QByteArray& targetList, ReadScope scope)
+    {
+        const qsizetype count = std::min<qsizetype>(targetList.size() / 4, MaxListedTargets);
+        QList<xcb_atom_t> atoms(count);
+        std::memcpy(atoms.data(), targetList.constData(), static_cast<std::size_t>(count) * 4);
+        const QList<QString> names = atomNames(atoms);
+
+        std::size_t property = 1;
+        QSet<QString> planned;
+        const auto plan = [&](const QString& name, xcb_atom_t atom, Transfer::Role role,
+                              qint64 limit) {
+            // An owner may list a target twice; it is read once.
+            if (planned.contains(name) || property >= m_properties.size())
+                return;
+            planned.insert(name);
+            m_transfers.emplace_back(name, atom, m_properties[property++], role, limit);
+        };
+        // The owner's order is kept; the text is the best of the encodings on offer.
+        const int textRank = bestTextTarget(names);
+        int others = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString& name = names[i];
+            if (name.isEmpty())
+                continue;
+            if (name == mime::PasswordManagerHint)
+                plan(name, atoms[i], Transfer::Role::Hint, MaxHintBytes);
+            else if (textRank >= 0 && name == QLatin1String(TextTargets[textRank]))
+                plan(name, atoms[i], Transfer::Role::Text, m_limits.formatBytes);
+            else if (name == mime::UriList)
+                plan(name, atoms[i], Transfer::Role::Files, m_limits.formatBytes);
+            else if (scope == ReadScope::Everything && others < MaxContentFormats &&
+                     mime::isContentType(name) && !mime::isPlainText(name) &&
+                     name.size() <= m_limits.formatNameLength) {
+                plan(name, atoms[i], Transfer::Role::Other, m_limits.formatBytes);
+                ++others;
+            }
+        }
+    }
+
+    static int bestTextTarget(const QList<QString>& names)
+    {
+        for (int rank = 0; rank < int(std::size(TextTargets)); ++rank) {
+            if (names.contains(QLatin1String(TextTargets[rank])))
+                return rank;
+        }
+        return -1;
+    }
+
+    QList<QString> atomNames(const QList<xcb_atom_t>& atoms)
+    {
+        if (m_atomNames.size() > MaxCachedAtomNames)
+            m_atomNames.clear();
+        std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
+        for (const xcb_atom_t atom : atoms) {
+            if (atom != XCB_ATOM_NONE && !m_atomNames.contains(atom)) {
+                m_atomNames.insert(atom, QString());
+                asked.emplace_back(atom, xcb_get_atom_name(m_c, atom));
+            }
+        }
+        for (const auto& [atom, cookie] : asked) {
+            const auto reply = xcb::adopt(xcb_get_atom_name_reply(m_c, cookie, nullptr));
+            if (reply)
+                m_atomNames[atom] = QString::fromUtf8(xcb_get_atom_name_name(reply.get()),
+                                                      xcb_get_atom_name_name_length(reply.get()));
+        }
+        QList<QString> names;
+        names.reserve(atoms.size());
+        for (const xcb_atom_t atom : atoms)
+            names.append(m_atomNames.value(atom));
+        return names;
+    }
+
+    // Handles events until every transfer has ended or the read's time is up. False when the
+    // reader is stopping or the connection broke.
+    bool pump()
+    {
+        const Clock::time_point readDeadline = m_start + m_limits.captureDeadline;
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+                handle(event);
+                std::free(event);
+            }
+            if (*m_stopping || xcb_connection_has_error(m_c))
+                return false;
+            const Clock::time_point now = Clock::now();
+            Clock::time_point next = readDeadline;
+            bool pending = false;
+            for (Transfer& transfer : m_transfers) {
+                if (!transfer.isPending())
+                    continue;
+                if (now >= transfer.deadline || now >= readDeadline) {
+                    transfer.state = Transfer::State::Missing;
+                    transfer.bytes.clear();
+                    continue;
+                }
+                pending = true;
+                next = std::min(next, transfer.deadline);
+            }
+            if (!pending)
+                return true;
+            const auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+            pollfd fds[2] = {{fileDescriptor(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+            if (::poll(fds, 2, int(wait)) > 0 && (fds[1].revents & POLLIN)) {
+                eventfd_t ignored = 0;
+                eventfd_read(m_wakeFd, &ignored);
+            }
+        }
+    }
+
+    void handle(xcb_generic_event_t* event)
+    {
+        const std::uint8_t type = event->response_type & 0x7F;
+        if (m_xfixesEvent && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+            ++m_ownerChanges;
+        } else if (type == XCB_SELECTION_NOTIFY) {
+            const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+            if (notify->requestor == m_window && m_window != XCB_NONE)
+                onSelectionNotify(*notify);
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (change->window == m_window && m_window != XCB_NONE &&
+                change->state == XCB_PROPERTY_NEW_VALUE)
+                onNewChunk(change->atom);
+        }
+    }
+
+    Transfer* transferFor(xcb_atom_t property, xcb_atom_t target)
+    {
+        for (Transfer& transfer : m_transfers) {
+            if (transfer.isPending() && transfer.property == property &&
+                (target == XCB_ATOM_NONE || transfer.target == target))
+                return &transfer;
+        }
+        return nullptr;
+    }
+
+    void onSelectionNotify(const xcb_selection_notify_event_t& notify)
+    {
+        if (notify.property == XCB_ATOM_NONE) {
+            // Refused: the reply names the target it was asked for.
+            for (Transfer& transfer : m_transfers) {
+                if (transfer.state == Transfer::State::Requested &&
+                    transfer.target == notify.target) {
+                    transfer.state = Transfer::State::Missing;
+                    break;
+                }
+            }
+            return;
+        }
+        Transfer* transfer = transferFor(notify.property, notify.target);
+        if (!transfer || transfer->state != Transfer::State::Requested)
+            return;
+        const auto reply = xcb::adopt(xcb_get_property_reply(
+            m_c,
+            xcb_get_property(m_c, 0, m_window, transfer->property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             lengthInUnits(transfer->limit)),
+            nullptr));
+        if (!reply) {
+            transfer->state = Transfer::State::Missing;
+            return;
+        }
+        if (reply->type == m_incr) {
+            startIncremental(*transfer, *reply);
+            return;
+        }
+        xcb_delete_property(m_c, m_window, transfer->property);
+        xcb_flush(m_c);
+        if (reply->bytes_after > 0) {
+            transfer->state = Transfer::State::TooLarge;
+            return;
+        }
+        if (!admit(*transfer, xcb_get_property_value_length(reply.get())))
+            return;
+        transfer->bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                     xcb_get_property_value_length(reply.get()));
+        transfer->state = Transfer::State::Done;
+    }
+
+    // The owner sends a large format in chunks; the size it announces is checked before any chunk
+    // is asked for, and every chunk against what is left.
+    void startIncremental(Transfer& transfer, const xcb_get_property_reply_t& reply)
+    {
+        qint64 announced = 0;
+        if (xcb_get_property_value_length(&reply) >= 4)
+            announced = *static_cast<const std::uint32_t*>(
+                xcb_get_property_value(const_cast<xcb_get_property_reply_t*>(&reply)));
+        if (transfer.role == Transfer::Role::Targets || !admit(transfer, announced))
+            transfer.state = transfer.role == Transfer::Role::Targets ? Transfer::State::Missing
+                                                                      : Transfer::State::TooLarge;
+        else
+            transfer.state = Transfer::State::Incremental;
+        // Deleting the property asks for the first chunk; a refused transfer is left waiting.
+        if (transfer.state == Transfer::State::Incremental) {
+            xcb_delete_property(m_c, m_window, transfer.property);
+            xcb_flush(m_c);
+        }
+    }
+
+    void onNewChunk(xcb_atom_t property)
+    {
+        Transfer* transfer = transferFor(property, XCB_ATOM_NONE);
+        if (!transfer || transfer->state != Transfer::State::Incremental)
+            return;
+        const qint64 room = transfer->limit - transfer->bytes.size();
+        const auto reply = xcb::adopt(xcb_get_property_reply(
+            m_c,
+            xcb_get_property(m_c, 1, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             lengthInUnits(room)),
+            nullptr));
+        xcb_flush(m_c);
+        if (!reply) {
+            transfer->state = Transfer::State::Missing;
+            transfer->bytes.clear();
+            return;
+        }
+        const int length = xcb_get_property_value_length(reply.get());
+        if (length == 0) {
+            transfer->state = Transfer::State::Done;
+            return;
+        }
+        if (reply->bytes_after > 0 || !admit(*transfer, transfer->bytes.size() + length)) {
+            transfer->state = Transfer::State::TooLarge;
+            transfer->bytes.clear();
+            transfer->bytes.squeeze();
+            return;
+        }
+        transfer->bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               length);
+    }
+
+    // Whether a transfer may hold `size` bytes: within its own limit and what the read has left.
+    bool admit(Transfer& transfer, qint64 size)
+    {
+        qint64 others = 0;
+        for (const Transfer& t : m_transfers) {
+            if (&t != &transfer && t.role != Transfer::Role::Targets)
+                others += t.bytes.size();
+        }
+        const bool fits = size <= transfer.limit && (transfer.role == Transfer::Role::Targets ||
+                                                     others + size <= m_limits.captureBytes);
+        if (!fits) {
+            transfer.state = Transfer::State::TooLarge;
+            transfer.bytes.clear();
+        }
+        return fits;
+    }
+
+    static std::uint32_t lengthInUnits(qint64 bytes)
+    {
+        // One unit more than the limit, so that a property just over it shows as too large.
+        return std::uint32_t(std::min<qint64>(bytes / 4 + 1, UINT32_MAX));
+    }
+
+    SelectionRead collect()
+    {
+        SelectionRead result;
+        result.status = SelectionRead::Status::Read;
+        for (Transfer& transfer : m_transfers) {
+            const bool done = transfer.state == Transfer::State::Done;
+            switch (transfer.role) {
+            case Transfer::Role::Targets:
+                break;
+            case Transfer::Role::Hint:
+                // A mark that cannot be read counts as secret.
+                result.secret = !done || transfer.bytes.trimmed() == "secret";
+                break;
+            case Transfer::Role::Text:
+            case Transfer::Role::Files:
+                if (done) {
+                    const bool latin1 = transfer.name == u"STRING"_s;
+                    result.formats.append(
+                        {transfer.role == Transfer::Role::Text ? Utf8Text : transfer.name,
+                         latin1 ? QString::fromLatin1(transfer.bytes).toUtf8()
+                                : std::move(transfer.bytes)});
+                } else if (transfer.state == Transfer::State::TooLarge) {
+                    result.entryTooLarge = true;
+                } else {
+                    result.entryMissing = true;
+                }
+                break;
+            case Transfer::Role::Other:
+                if (done)
+                    result.formats.append({transfer.name, std::move(transfer.bytes)});
+                else
+                    result.partial = true;
+                break;
+            }
+        }
+        if (result.secret)
+            result.formats.clear();
+        return result;
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    bool m_usable = false;
+    xcb_atom_t m_clipboard = xcb::NoAtom;
+    xcb_atom_t m_targets = xcb::NoAtom;
+    xcb_atom_t m_incr = xcb::NoAtom;
+    std::vector<xcb_atom_t> m_properties;
+    std::uint8_t m_xfixesEvent = 0;
+    xcb_window_t m_watcher = XCB_NONE;
+    quint64 m_ownerChanges = 0;
+    QHash<xcb_atom_t, QString> m_atomNames;
+
+    xcb_window_t m_window = XCB_NONE;
+    ReadLimits m_limits;
+    Clock::time_point m_start;
+    std::vector<Transfer> m_transfers;
+    int m_wakeFd = -1;
+    const std::atomic<bool>* m_stopping = nullptr;
+};
+
+X11SelectionReader::X11SelectionReader(Deliver deliver)
+    : m_deliver(std::move(deliver)), m_connection(std::make_unique<Connection>())
+{
+    m_connected = m_connection->isUsable();
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_thread = std::thread([this] { run(); });
+}
+
+X11SelectionReader::~X11SelectionReader()
+{
+    m_stopping = true;
+    wake();
+    m_thread.join();
+    ::close(m_wakeFd);
+}
+
+quint64 X11SelectionReader::submit(ReadScope scope, const ReadLimits& limits)
+{
+    quint64 id = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        id = m_nextId++;
+        m_queue.push_back({id, scope, limits});
+    }
+    wake();
+    return id;
+}
+
+void X11SelectionReader::wake()
+{
+    eventfd_write(m_wakeFd, 1);
+}
+
+void X11SelectionReader::run()
+{
+    while (!m_stopping) {
+        std::optional<Request> next;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_queue.empty()) {
+                next = m_queue.front();
+                m_queue.pop_front();
+            }
+        }
+        if (next) {
+            SelectionRead read =
+                m_connected ? m_connection->read(next->scope, next->limits, m_wakeFd, m_stopping)
+                            : SelectionRead{};
+            if (!m_stopping)
+                m_deliver(next->id, std::move(read));
+            continue;
+        }
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0},
+                         {m_connected ? m_connection->fileDescriptor() : -1, POLLIN, 0}};
+        ::poll(fds, 2, -1);
+        if (fds[0].revents & POLLIN) {
+            eventfd_t ignored = 0;
+            eventfd_read(m_wakeFd, &ignored);
+        }
+        if (m_connected)
+            m_connection->drainEvents();
+    }
+}
+
+} // namespace veltrane::platform::linux_backend

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/linux/MimeFormats.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace veltrane::platform::linux_backend {
+
+// What one read of the CLIPBOARD selection brought back, in the owner's terms.
+struct SelectionRead {
+    enum class Status {
+        // The formats below are what the owner gave while it kept the selection.
+        Read,
+        // Nobody owns the clipboard.
+        NoOwner,
+        // The selection changed hands (or was set again) while it was read.
+        OwnerChanged,
+        // No connection, or the owner gave no list of its formats.
+        Failed,
+    };
+    Status status = Status::Failed;
+    // The formats that arrived whole, in the order the owner listed them. The text, whichever
+    // encoding the owner offered it in, comes as "text/plain;charset=utf-8".
+    QList<MimeFormat> formats;
+    // The text or the file list was listed but did not arrive whole: too late, refused, too large.
+    bool entryMissing = false;
+    bool entryTooLarge = false;
+    // Some other format was left out.
+    bool partial = false;
+    // The password manager's mark was listed; whether it said "secret" or could not be read.
+    bool secret = false;
+};
+
+// Reads the CLIPBOARD selection on a thread of its own, over an X connection of its own, so that
+// no owner can keep the user-interface thread waiting. Every format is requested at once, each
+// read is bounded in time and size by its limits, and a read during which the selection changed
+// hands is reported as such instead of mixing two owners' content.
+class X11SelectionReader {
+public:
+    // `deliver` runs on the reader's thread with each finished read and its number.
+    using Deliver = std::function<void(quint64 id, SelectionRead read)>;
+
+    explicit X11SelectionReader(Deliver deliver);
+    ~X11SelectionReader();
+    X11SelectionReader(const X11SelectionReader&) = delete;
+    X11SelectionReader& operator=(const X11SelectionReader&) = delete;
+
+    // Whether the reader has its connection; without one every read fails.
+    bool isConnected() const { return m_connected; }
+    // Queues a read; returns its number. Reads are done one after another.
+    quint64 submit(ReadScope scope, const ReadLimits& limits);
+
+private:
+    struct Request {
+        quint64 id = 0;
+        ReadScope scope = ReadScope::Entry;
+        ReadLimits limits;
+    };
+    class Connection;
+    void run();
+    void wake();
+
+    Deliver m_deliver;
+    std::unique_ptr<Connection> m_connection;
+    bool m_connected = false;
+    std::mutex m_mutex;
+    std::deque<Request> m_queue;
+    quint64 m_nextId = 1;
+    std::atomic<bool> m_stopping{false};
+    int m_wakeFd = -1;
+    std::thread m_thread;
+};
+
+} // namespace veltrane::platform::linux_backend
