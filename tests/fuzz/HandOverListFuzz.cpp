@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,8 @@ QString withoutTrailingSlash(const QString& path)
 // list as another process may have left it. The list's lines hold no line break, survive being
 // written and read back (where they are whole characters), and read the same from a file, for the
 // renamer and for the copy helper. The copy helper hands on exactly the list's non-empty lines,
-// never an empty path, only for a move, copy or delete, and leaves no list file behind.
+// never an empty path, only for a move, copy or delete of absolute paths, and leaves no list file
+// behind.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView input(data, static_cast<qsizetype>(size));
@@ -66,17 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     bool isNumber = false;
     const int mode = modeText.toInt(&isNumber, 10);
-    const bool runs = isNumber && mode >= 1 && mode <= 3;
-    if ((outcome.problem == files::CopyJobOutcome::Problem::None) != isNumber ||
-        operations.calls().size() != (runs ? 1 : 0))
+    const bool inRange = isNumber && mode >= 1 && mode <= 3;
+    QStringList expected;
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            expected.append(withoutTrailingSlash(line));
+    }
+    // A list with a path that does not start at the root folder is refused whole.
+    const bool relative = std::any_of(expected.cbegin(), expected.cend(),
+                                      [](const QString& path) { return !path.startsWith(u'/'); });
+    const bool runs = inRange && !relative;
+    const auto problem = !isNumber             ? files::CopyJobOutcome::Problem::ModeNotANumber
+                         : inRange && relative ? files::CopyJobOutcome::Problem::RelativePath
+                                               : files::CopyJobOutcome::Problem::None;
+    if (outcome.problem != problem || operations.calls().size() != (runs ? 1 : 0))
         std::abort();
     if (runs) {
         const platform::fake::FakeFileOperations::Call& call = operations.calls().constFirst();
-        QStringList expected;
-        for (const QString& line : lines) {
-            if (!line.isEmpty())
-                expected.append(withoutTrailingSlash(line));
-        }
         if (static_cast<int>(call.operation) != mode || call.sources != expected ||
             call.sources.contains(QString()) || call.targetFolder != target)
             std::abort();
