@@ -27,9 +27,9 @@ template <typename Keys> bool isKeyOf(const Keys& keys, QChar unit)
 }
 
 // Converting `text` in `direction` (1 or 2) and back: the length never changes, each key of the
-// layout converted from becomes a key of the other, a unit of neither layout stays, and every
-// unit but a key of the other layout alone comes back as it was. Converting two pieces one after
-// the other gives the conversion of the whole.
+// layout converted from becomes another character, a key of the other layout, any other unit
+// stays, and every unit but a key of the other layout alone comes back as it was. Converting two
+// pieces one after the other gives the conversion of the whole.
 void checkWayThereAndBack(const QString& text, qsizetype split, int direction)
 {
     const auto& from = direction == englishToRussian ? englishKeys : russianKeys;
