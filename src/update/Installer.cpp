@@ -37,8 +37,8 @@ int UpdateInstaller::install(const QStringList& handOver)
     const std::optional<QByteArray> program = checkedDownload(download, handOver);
     if (!program)
         QFile::remove(download);
-    // The old version must have ended: its file is not replaced under it, and a program started
-    // while it still holds the lock would end at once.
+    // The old version must have ended before its file is replaced; and a program started while
+    // it still holds the lock would end at once.
     if (!m_platform.instanceLock->waitUntilFree(app::InstanceEndTimeoutMs))
         return 1;
     const bool swapped = program && swapIn(*program, programFile);
