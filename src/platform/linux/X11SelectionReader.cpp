@@ -377,14 +377,18 @@ private:
         }
         xcb_delete_property(m_c, m_window, transfer->property);
         xcb_flush(m_c);
-        if (reply->bytes_after > 0) {
+        // Of an overlong list of formats the first ones are taken; any other format that does
+        // not fit is too large.
+        if (reply->bytes_after > 0 && transfer->role != Transfer::Role::Targets) {
             transfer->state = Transfer::State::TooLarge;
             return;
         }
-        if (!admit(*transfer, xcb_get_property_value_length(reply.get())))
+        const int length = std::min<int>(xcb_get_property_value_length(reply.get()),
+                                         static_cast<int>(transfer->limit));
+        if (!admit(*transfer, length))
             return;
-        transfer->bytes = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                     xcb_get_property_value_length(reply.get()));
+        transfer->bytes =
+            QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
         transfer->state = Transfer::State::Done;
     }
 
