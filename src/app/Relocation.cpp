@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,20 @@ namespace {
 
 constexpr int LastSlotFile = 12;
 constexpr qint64 MaxFormatTableSize = 1024 * 1024;
+
+// Anything at all by that name, a link or a FIFO included.
+bool hasEntry(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// A regular file by that name: a link in its place does not count, whatever it points to.
+bool hasRegularFile(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 } // namespace
 
@@ -49,7 +65,7 @@ void DataFolderRelocation::moveStateFiles()
 void DataFolderRelocation::moveFormatTable()
 {
     const QString oldTable = m_old + u'/' + FormatTableFileName;
-    if (!QFileInfo::exists(m_new + u'/' + FormatTableFileName)) {
+    if (!hasRegularFile(m_new + u'/' + FormatTableFileName)) {
         moveUnit({FormatTableFileName}, WhenPresent::KeepOld);
         return;
     }
@@ -77,14 +93,14 @@ void DataFolderRelocation::moveUnit(const QStringList& names, WhenPresent whenPr
 {
     QStringList present;
     for (const QString& name : names) {
-        if (QFileInfo::exists(m_old + u'/' + name))
+        if (hasEntry(m_old + u'/' + name))
             present.append(name);
     }
     if (present.isEmpty())
         return;
     const bool targetHoldsUnit =
         std::any_of(names.cbegin(), names.cend(),
-                    [this](const QString& n) { return QFileInfo::exists(m_new + u'/' + n); });
+                    [this](const QString& n) { return hasRegularFile(m_new + u'/' + n); });
     if (targetHoldsUnit) {
         if (whenPresent == WhenPresent::DeleteOld)
             std::for_each(present.cbegin(), present.cend(),
@@ -93,7 +109,8 @@ void DataFolderRelocation::moveUnit(const QStringList& names, WhenPresent whenPr
     }
     QStringList copied;
     for (const QString& name : present) {
-        if (!QFile::copy(m_old + u'/' + name, m_new + u'/' + name)) {
+        // On the device before the old file goes, so a power cut cannot lose both.
+        if (!copyStateFile(m_old + u'/' + name, m_new + u'/' + name, Durability::Synced)) {
             for (const QString& done : copied)
                 QFile::remove(m_new + u'/' + done);
             m_failures.append(present);

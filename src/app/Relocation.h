@@ -9,8 +9,10 @@ namespace veltrane::app {
 inline const QString FormatTableFileName = QStringLiteral("formats");
 
 // Moves the state files from the old data folder into the new one. A file is deleted from the old
-// folder only once its copy is in place, so a move that fails half-way (a full disk, a folder
-// that cannot be written) leaves every file readable in one of the two folders.
+// folder only once its copy is on the device, so a move that fails half-way (a full disk, a folder
+// that cannot be written) leaves every file readable in one of the two folders. No link is
+// followed: one in the old folder is not copied (its files stay and count as failures), and one
+// in the new folder is not a file that folder holds, so the copy replaces it.
 class DataFolderRelocation {
 public:
     DataFolderRelocation(QString oldFolder, QString newFolder);

@@ -21,6 +21,8 @@ namespace {
 constexpr qsizetype RandomLength = 6;
 constexpr int CreateAttempts = 100;
 constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
+// A copy holds this much of the file in memory at a time.
+constexpr qsizetype CopyChunkSize = 256 * 1024;
 
 bool isTemporaryNameOf(QStringView name, const QSet<QString>& targets)
 {
@@ -69,6 +71,42 @@ void syncFolderOf(const QByteArray& path)
     // Some file systems cannot sync a folder; the file itself is on the device already.
     static_cast<void>(::fsync(fd));
     ::close(fd);
+}
+
+// A regular file opened for reading, with its size at the open; fd is -1 when there is none.
+struct OpenedFile {
+    int fd = -1;
+    qint64 size = 0;
+};
+
+// The regular file at `name`, opened for reading. The name is looked at first, so that a FIFO or
+// device in the file's place is never opened; the open neither follows a link nor waits should
+// the name have become a FIFO since, and what it opened must be the file looked at.
+OpenedFile openRegularFile(const QByteArray& name)
+{
+    struct stat seen {};
+    if (::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
+        return {};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
+        opened.st_ino != seen.st_ino) {
+        ::close(fd);
+        return {};
+    }
+    return {fd, static_cast<qint64>(opened.st_size)};
+}
+
+// Bytes read into `into`: 0 at the end of the file, -1 on an error.
+ssize_t readSome(int fd, char* into, size_t size)
+{
+    ssize_t count = 0;
+    do {
+        count = ::read(fd, into, size);
+    } while (count < 0 && errno == EINTR);
+    return count;
 }
 
 } // namespace
@@ -139,29 +177,47 @@ bool writeStateFile(const QString& path, QByteArrayView bytes, Durability durabi
     return file.open() && file.write(bytes) && file.commit();
 }
 
+bool openStateFile(QFile& file, const QString& path)
+{
+    const int fd = openRegularFile(QFile::encodeName(path)).fd;
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
+bool copyStateFile(const QString& from, const QString& to, Durability durability)
+{
+    const int fd = openRegularFile(QFile::encodeName(from)).fd;
+    if (fd < 0)
+        return false;
+    ReplacingFile copy(to, durability);
+    bool copied = copy.open();
+    QByteArray chunk(CopyChunkSize, Qt::Uninitialized);
+    while (copied) {
+        const ssize_t count = readSome(fd, chunk.data(), static_cast<size_t>(chunk.size()));
+        if (count == 0)
+            break;
+        copied = count > 0 && copy.write({chunk.constData(), static_cast<qsizetype>(count)});
+    }
+    ::close(fd);
+    return copied && copy.commit();
+}
+
 std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Looked at before opening, so that a FIFO or device in place of the file is never opened.
-    struct stat seen {};
-    if (maxBytes < 0 || ::lstat(name.constData(), &seen) != 0 || !S_ISREG(seen.st_mode) ||
-        seen.st_size > maxBytes)
+    const OpenedFile file = maxBytes < 0 ? OpenedFile{} : openRegularFile(QFile::encodeName(path));
+    if (file.fd < 0)
         return std::nullopt;
-    // Without following a link, and without waiting should the name have become a FIFO since.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat opened {};
     std::optional<QByteArray> bytes;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == seen.st_dev &&
-        opened.st_ino == seen.st_ino)
+    if (file.size <= maxBytes)
         bytes.emplace();
-    // Read in chunks rather than trusting the size seen above: the file may grow meanwhile.
+    // Read in chunks rather than trusting the size seen at the open: the file may grow meanwhile.
     std::array<char, 16 * 1024> chunk{};
     while (bytes) {
-        const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count = readSome(file.fd, chunk.data(), chunk.size());
         if (count == 0)
             break;
         if (count < 0 || bytes->size() + count > maxBytes)
@@ -169,7 +225,7 @@ std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes)
         else
             bytes->append(chunk.data(), static_cast<qsizetype>(count));
     }
-    ::close(fd);
+    ::close(file.fd);
     return bytes;
 }
 

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QFile;
+
 namespace veltrane::app {
 
 // How far a replaced state file must have got when the write returns.
@@ -56,6 +58,16 @@ void removeUnfinishedReplacements(const QString& folder, const QSet<QString>& ta
 // failure; the old file then stays as it was.
 bool writeStateFile(const QString& path, QByteArrayView bytes,
                     Durability durability = Durability::Synced);
+
+// Opens the regular file at `path` for reading; `file` closes it. A link at the name is not
+// followed and a FIFO or device in the file's place is never opened, so no read of it can block.
+// False, with `file` left closed, when the file is missing, unreadable or not a regular file.
+bool openStateFile(QFile& file, const QString& path);
+
+// Copies the regular file at `from` over `to` through a `ReplacingFile`, a chunk at a time, so a
+// file of any size costs little memory. The source is opened as by `openStateFile`, and a link at
+// `to` is replaced, never written through. False on any failure; `to` then stays as it was.
+bool copyStateFile(const QString& from, const QString& to, Durability durability);
 
 // The whole content of the regular file at `path`, or nothing when it is missing, unreadable, not
 // a regular file (a link, a FIFO, a device, a folder) or larger than `maxBytes`. A link is not

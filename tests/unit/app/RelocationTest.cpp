@@ -2,16 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using veltrane::app::DataFolderRelocation;
@@ -177,6 +180,108 @@ TEST_F(RelocationTest, FormatTablesMoveOrMergeSoMovedSnapshotsKeepTheirFormats)
     EXPECT_EQ(read(oldFolder(), u"formats"_s),
               "49200 text/html\r\n49300 image/png\r\n49400 text/rtf\r\n");
     EXPECT_FALSE(exists(newFolder(), u"formats"_s));
+}
+
+// What a planted entry is, seen without following it; empty when there is none.
+std::string entryKind(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return S_ISLNK(info.st_mode) ? "link" : S_ISFIFO(info.st_mode) ? "fifo" : "file";
+}
+
+// A link or FIFO planted at a state file's name in either folder is neither read nor written
+// through, and nothing waits on a FIFO. One in the old folder keeps its slot or history there, as
+// a file that cannot be copied does; one in the new folder is replaced by the moved file.
+TEST_F(RelocationTest, LinksAndFifosInEitherFolderAreNeverFollowed)
+{
+    enum class Planted { LinkToOutside, DanglingLink, Fifo };
+    struct Case {
+        const char* what;
+        bool inOldFolder;
+        QString name;
+        Planted planted;
+        // The files that move or stay with the planted name.
+        QStringList unit;
+    };
+    const QStringList slot1{u"cp.1"_s, u"cp.r.1"_s, u"cp.sl.1"_s};
+    const QStringList history{u"history"_s};
+    const Case cases[] = {
+        {"old slot file linked outside", true, u"cp.1"_s, Planted::LinkToOutside, slot1},
+        {"old slot file a dangling link", true, u"cp.sl.1"_s, Planted::DanglingLink, slot1},
+        {"old history a FIFO", true, u"history"_s, Planted::Fifo, history},
+        {"new options linked outside", false, u"options"_s, Planted::LinkToOutside, {u"options"_s}},
+        {"new slot file a dangling link", false, u"cp.r.1"_s, Planted::DanglingLink, slot1},
+        {"new id a FIFO", false, u"id"_s, Planted::Fifo, {u"id"_s}},
+        {"new history linked outside", false, u"history"_s, Planted::LinkToOutside, history},
+        {"new format table linked outside",
+         false,
+         u"formats"_s,
+         Planted::LinkToOutside,
+         {u"formats"_s}},
+    };
+    const QString outside = root.filePath(u"outside"_s);
+    const QString nowhere = root.filePath(u"nowhere"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& folder : {oldFolder(), newFolder()}) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        put(root.path(), u"outside"_s, "outside");
+        auto files = fillOldFolder();
+        files.insert(u"formats"_s, "49200 text/html\r\n");
+        put(oldFolder(), u"formats"_s, files.value(u"formats"_s));
+
+        const QString plantedPath = (c.inOldFolder ? oldFolder() : newFolder()) + u'/' + c.name;
+        QFile::remove(plantedPath);
+        switch (c.planted) {
+        case Planted::LinkToOutside:
+            ASSERT_TRUE(QFile::link(outside, plantedPath));
+            break;
+        case Planted::DanglingLink:
+            ASSERT_TRUE(QFile::link(nowhere, plantedPath));
+            break;
+        case Planted::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(plantedPath).constData(), 0600), 0);
+            break;
+        }
+        const std::string plantedKind = entryKind(plantedPath);
+
+        DataFolderRelocation relocation(oldFolder(), newFolder());
+        relocation.moveStateFiles();
+        relocation.moveHistory();
+
+        EXPECT_EQ(read(root.path(), u"outside"_s), "outside");
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QString& file = it.key();
+            SCOPED_TRACE(file.toStdString());
+            const bool stays = c.inOldFolder && c.unit.contains(file);
+            if (file == c.name && stays) {
+                EXPECT_EQ(entryKind(oldFolder() + u'/' + file), plantedKind);
+            } else {
+                const QString holder = stays ? oldFolder() : newFolder();
+                EXPECT_EQ(entryKind(holder + u'/' + file), "file");
+                EXPECT_EQ(read(holder, file), it.value());
+            }
+            EXPECT_EQ(entryKind((stays ? newFolder() : oldFolder()) + u'/' + file), "");
+        }
+        EXPECT_EQ(relocation.failures(), c.inOldFolder ? c.unit : QStringList());
+    }
+}
+
+// A snapshot may be as large as a capture; it moves whole, without a limit of its own.
+TEST_F(RelocationTest, ALargeSnapshotMovesWhole)
+{
+    QByteArray snapshot(64 * 1024 * 1024 + 3, 'x');
+    snapshot[0] = '\0';
+    snapshot[snapshot.size() - 1] = '\xff';
+    put(oldFolder(), u"cp.4"_s, snapshot);
+    relocate();
+    EXPECT_EQ(read(newFolder(), u"cp.4"_s), snapshot);
+    EXPECT_FALSE(exists(oldFolder(), u"cp.4"_s));
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <csignal>
 
 using namespace Qt::StringLiterals;
+using veltrane::app::copyStateFile;
 using veltrane::app::Durability;
+using veltrane::app::openStateFile;
 using veltrane::app::readStateFile;
 using veltrane::app::removeUnfinishedReplacements;
 using veltrane::app::ReplacingFile;
@@ -259,6 +261,66 @@ TEST(ReadStateFile, GivesNothingForWhatIsNotARegularFile)
         EXPECT_EQ(readStateFile(root.filePath(name), 1024), std::nullopt);
     }
     EXPECT_EQ(readStateFile(u"/dev/zero"_s, 1024), std::nullopt);
+}
+
+TEST(CopyStateFile, CopiesAnyFileChunkByChunkAndReplacesALinkAtTheTarget)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Several copy chunks and a part of one, with every byte value.
+    QByteArray bytes(1'000'003, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 256);
+    const QString from = dir.filePath(u"from"_s);
+    writePlainFile(from, bytes, 0644);
+    const QString elsewhere = dir.filePath(u"elsewhere"_s);
+    writePlainFile(elsewhere, "not ours", 0644);
+    const QString to = dir.filePath(u"to"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, to));
+
+    ASSERT_TRUE(copyStateFile(from, to, Durability::Synced));
+
+    EXPECT_FALSE(QFileInfo(to).isSymLink());
+    EXPECT_EQ(contentOf(to), bytes);
+    EXPECT_EQ(modeOf(to), 0600);
+    EXPECT_EQ(contentOf(from), bytes);
+    EXPECT_EQ(contentOf(elsewhere), QByteArray("not ours"));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{u"elsewhere"_s, u"from"_s, u"to"_s}));
+}
+
+// Opening for a stream and copying take only a regular file, as reading a whole one does.
+TEST(OpenStateFile, OpenAndCopyTakeNothingButARegularFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkdir(u"folder"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(u"fifo"_s)).constData(), 0600), 0);
+    writePlainFile(root.filePath(u"plain"_s), "plain", 0600);
+    ASSERT_TRUE(QFile::link(root.filePath(u"plain"_s), root.filePath(u"link"_s)));
+    ASSERT_TRUE(QFile::link(root.filePath(u"fifo"_s), root.filePath(u"link to fifo"_s)));
+    const QString target = root.filePath(u"target"_s);
+    writePlainFile(target, "kept", 0600);
+
+    QFile plain;
+    ASSERT_TRUE(openStateFile(plain, root.filePath(u"plain"_s)));
+    EXPECT_EQ(plain.readAll(), QByteArray("plain"));
+    for (const QString& path :
+         {root.filePath(u"missing"_s), root.filePath(u"folder"_s), root.filePath(u"fifo"_s),
+          root.filePath(u"link"_s), root.filePath(u"link to fifo"_s), u"/dev/zero"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file;
+        EXPECT_FALSE(openStateFile(file, path));
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_FALSE(copyStateFile(path, target, Durability::Synced));
+        EXPECT_EQ(contentOf(target), QByteArray("kept"));
+    }
+    EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDir::Name),
+              (QStringList{u"fifo"_s, u"folder"_s, u"link"_s, u"link to fifo"_s, u"plain"_s,
+                           u"target"_s}));
 }
 
 } // namespace
