@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -148,11 +147,10 @@ bool saveClipboardToFile(const platform::ClipboardView& view, const QString& pat
 
 bool loadClipboardFromFile(platform::Clipboard& clipboard, const QString& path)
 {
-    // Only a regular file: a pipe or device in its place could block or never end.
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, never through a link: a pipe or device in its place could block or
+    // never end. Parsed straight from the file, which is never read into memory whole.
+    QFile file;
+    if (!app::openStateFile(file, path))
         return false;
     const SnapshotRecords records = readSnapshot(file);
     file.close();

@@ -4,6 +4,7 @@
 #include "platform/fake/FakeClipboard.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::capture;
@@ -303,6 +305,47 @@ TEST_F(SnapshotFileTest, HundredMegabyteContentSurvivesSaveAndLoad)
     clipboard.clear();
     ASSERT_TRUE(loadClipboardFromFile(clipboard, path()));
     EXPECT_TRUE(clipboard.content() == formats);
+}
+
+// A snapshot is put back only from a regular file at its own name: a link there is not followed,
+// even to a good snapshot, and a FIFO, folder or device in its place is never waited on or read.
+TEST_F(SnapshotFileTest, LoadTakesOnlyARegularFileAndNeverFollowsALink)
+{
+    const SnapshotRecords formats{textFormat(u"elsewhere"_s)};
+    const QString elsewhere = path(u"elsewhere"_s);
+    ASSERT_TRUE(writeRaw(elsewhere, serializeSnapshot(formats)));
+    const QString fifo = path(u"fifo"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> plant;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"regular file", [&](const QString& at) { return QFile::copy(elsewhere, at); }, true},
+        {"link to a snapshot", [&](const QString& at) { return QFile::link(elsewhere, at); },
+         false},
+        {"dangling link", [&](const QString& at) { return QFile::link(path(u"gone"_s), at); },
+         false},
+        {"FIFO",
+         [](const QString& at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; },
+         false},
+        {"link to a FIFO", [&](const QString& at) { return QFile::link(fifo, at); }, false},
+        {"link to a device", [](const QString& at) { return QFile::link(u"/dev/zero"_s, at); },
+         false},
+        {"folder", [](const QString& at) { return QDir().mkdir(at); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString at = path(QString::fromUtf8(c.name));
+        ASSERT_TRUE(c.plant(at));
+        clipboard.clear();
+        SignalCounter changes(&clipboard, &FakeClipboard::changed);
+
+        EXPECT_EQ(loadClipboardFromFile(clipboard, at), c.loads);
+        EXPECT_EQ(clipboard.content(), c.loads ? formats : SnapshotRecords());
+        EXPECT_EQ(changes.count(), c.loads ? 1 : 0);
+    }
 }
 
 } // namespace
