@@ -55,14 +55,26 @@ QString DataFolderLocator::defaultFolder() const
 QString DataFolderLocator::folderChoiceFileForReading() const
 {
     const QString beside = m_programFolder + u'/' + ChoiceFileName;
-    return QFileInfo(beside).isFile() ? beside : folderChoiceFileForWriting();
+    return QFileInfo(beside).isFile() && isSafeDataFolder(m_programFolder)
+               ? beside
+               : folderChoiceFileForWriting();
 }
 
 QString DataFolderLocator::folderChoiceFileForWriting() const
 {
-    if (isWritableFolder(m_programFolder))
+    if (isWritableFolder(m_programFolder) && isSafeDataFolder(m_programFolder))
         return m_programFolder + u'/' + ChoiceFileName;
     return m_configFolder + u"/Quorrin Programs/Veltrane/"_s + ChoiceFileName;
+}
+
+QString DataFolderLocator::ignoredChoiceFileWarning() const
+{
+    const QString beside = m_programFolder + u'/' + ChoiceFileName;
+    const QString reason = unsafeDataFolderReason(m_programFolder);
+    if (reason.isEmpty() || !QFileInfo::exists(beside))
+        return {};
+    return u"The folder-choice file "_s + beside + u" is not read, as the program's folder is "_s +
+           u"not safe: "_s + reason + u'.';
 }
 
 DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
@@ -108,6 +120,8 @@ DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
 
 DataFolderChoice DataFolderLocator::resolve() const
 {
+    if (const QString ignored = ignoredChoiceFileWarning(); !ignored.isEmpty())
+        qWarning().noquote() << ignored;
     Found found = find(isUsableChosenFolder);
     if (!found.refusal.isEmpty())
         qWarning().noquote() << found.refusal << u"The data is kept in"_s << found.choice.folder;

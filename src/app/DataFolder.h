@@ -22,7 +22,9 @@ struct DataFolderChoice {
 // writable (a portable copy), else in the user's configuration folder; it is read from the first
 // of the two that exists. A data folder beside the program or chosen by the user is used only
 // when it is safe (see isSafeDataFolder); otherwise the user's folder takes its place, as for a
-// chosen folder that cannot be created.
+// chosen folder that cannot be created. A choice file beside a program folder that is not safe is
+// neither read nor written, since others could have put it there: the one in the user's
+// configuration folder serves instead.
 class DataFolderLocator {
 public:
     DataFolderLocator(const QString& programFolder, const QString& appDataFolder,
@@ -59,6 +61,8 @@ private:
     using ChosenFolderCheck = bool (*)(const QString& folder);
 
     Found find(ChosenFolderCheck check) const;
+    // The warning for a choice file beside the program that is ignored; empty when none is.
+    QString ignoredChoiceFileWarning() const;
     bool writeChoiceFile(const IniDocument& choiceFile) const;
 
     QString m_programFolder;

@@ -201,6 +201,78 @@ TEST_F(DataFolderTest, UnsafeProgramFolderHoldsNoPortableState)
     }
 }
 
+// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() : m_previous(qInstallMessageHandler(&record)) { s_current = this; }
+    ~LoggedWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    LoggedWarnings(const LoggedWarnings&) = delete;
+    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+
+    QString all() const { return m_texts.join(u'\n'); }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && s_current != nullptr)
+            s_current->m_texts.append(text);
+    }
+
+    static inline LoggedWarnings* s_current = nullptr;
+    QtMessageHandler m_previous;
+    QStringList m_texts;
+};
+
+// Others may have written a choice file beside a program folder they can write to or own, and
+// steered the data into any folder of the user's. Such a file is ignored; the choice lives in
+// the configuration folder, as for an install the user cannot write to.
+TEST_F(DataFolderTest, AChoiceFileBesideAnUnsafeProgramFolderIsNeitherReadNorWritten)
+{
+    // The user's own folder, safe in itself: only where the choice file lies is in question.
+    const QString steeredTo = root.filePath(u"steered to"_s);
+    ASSERT_TRUE(QDir().mkpath(steeredTo));
+    ASSERT_EQ(::chmod(QFile::encodeName(steeredTo).constData(), 0700), 0);
+    const QString beside = program() + u"/dir"_s;
+    const QString configChoice = root.filePath(u"config/Quorrin Programs/Veltrane/dir"_s);
+    const auto contentOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const UnsafeFolder& c : unsafeFolders) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(configChoice);
+        writeChoice(u"2"_s, steeredTo);
+        const QByteArray planted = contentOf(beside);
+        if (!makeUnsafe(program(), c))
+            GTEST_SKIP() << "only root can give a folder to another user";
+
+        EXPECT_EQ(locator().folderChoiceFileForReading(), configChoice);
+        EXPECT_EQ(locator().folderChoiceFileForWriting(), configChoice);
+        EXPECT_EQ(locator().locate().folder, userDefault());
+        LoggedWarnings warnings;
+        const DataFolderChoice choice = locator().resolve();
+        EXPECT_EQ(choice.folder, userDefault());
+        EXPECT_EQ(choice.mode, UserFolder);
+        EXPECT_TRUE(warnings.all().contains(beside)) << warnings.all().toStdString();
+        EXPECT_EQ(readIniFile(configChoice).value_or(IniDocument()).value(u"dir", u"count"),
+                  u"1"_s);
+        EXPECT_EQ(contentOf(beside), planted);
+
+        // A choice the user made, kept in the configuration folder, is still followed.
+        ASSERT_TRUE(locator().record({steeredTo, ChosenFolder}));
+        EXPECT_EQ(locator().resolve().folder, steeredTo);
+        EXPECT_EQ(contentOf(beside), planted);
+
+        const QByteArray programName = QFile::encodeName(program());
+        ASSERT_EQ(::chown(programName.constData(), ::geteuid(), gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(programName.constData(), 0700), 0);
+    }
+}
+
 TEST_F(DataFolderTest, AChosenLinkToASafeFolderIsUsed)
 {
     const QString target = root.filePath(u"real"_s);
