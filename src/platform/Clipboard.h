@@ -33,7 +33,7 @@ struct ReadLimits {
     static constexpr qint64 MiB = 1024 * 1024;
     qint64 formatBytes = 32 * MiB;
     qint64 captureBytes = 64 * MiB;
-    std::chrono::milliseconds formatDeadline{1500};
+    std::chrono::milliseconds formatDeadline{1000};
     std::chrono::milliseconds captureDeadline{2000};
     // Format names a read may add to the format table, and the longest name it takes.
     int newFormatNames = 32;

@@ -29,14 +29,9 @@ X11Clipboard::X11Clipboard(QObject* parent)
       m_manager(std::make_unique<ClipboardManagerSelection>())
 {
     keepMemoryPrivate();
-    m_reader = std::make_unique<X11SelectionReader>([this](quint64 id, SelectionRead read) {
+    m_reader = std::make_unique<X11SelectionReader>([this] {
         // From the reader's thread to ours; the reader is gone before this object is.
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, read = std::make_shared<SelectionRead>(std::move(read))] {
-                onReadFinished(id, std::move(*read));
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &X11Clipboard::collectFinishedReads, Qt::QueuedConnection);
     });
     connect(m_clipboard, &QClipboard::dataChanged, this, &X11Clipboard::onDataChanged);
     connect(m_manager.get(), &ClipboardManagerSelection::saveRequested, this,
@@ -65,27 +60,30 @@ void X11Clipboard::read(ReadScope scope, QObject* context, ReadCallback done)
     m_pending.insert(id, {context, std::move(done)});
 }
 
-void X11Clipboard::onReadFinished(quint64 id, SelectionRead read)
+void X11Clipboard::collectFinishedReads()
 {
-    const PendingRead pending = m_pending.take(id);
-    if (!pending.done)
-        return;
-    std::unique_ptr<ClipboardView> view;
+    for (auto& [id, read] : m_reader->takeFinished()) {
+        const PendingRead pending = m_pending.take(id);
+        if (pending.done)
+            deliver(pending.context, pending.done, viewOf(std::move(read)));
+    }
+}
+
+std::unique_ptr<ClipboardView> X11Clipboard::viewOf(SelectionRead read)
+{
     switch (read.status) {
     case SelectionRead::Status::Read:
-        view = std::make_unique<ClipboardView>(mime::numberedFormats(std::move(read.formats),
+        return std::make_unique<ClipboardView>(mime::numberedFormats(std::move(read.formats),
                                                                      formatRegistry(),
                                                                      readLimits().newFormatNames),
                                                read.secret, outcomeOf(read));
-        break;
     case SelectionRead::Status::NoOwner:
-        view = std::make_unique<ClipboardView>();
-        break;
+        return std::make_unique<ClipboardView>();
     case SelectionRead::Status::OwnerChanged:
     case SelectionRead::Status::Failed:
         break;
     }
-    deliver(pending.context, pending.done, std::move(view));
+    return nullptr;
 }
 
 std::unique_ptr<ClipboardView> X11Clipboard::ownContent()

@@ -42,7 +42,9 @@ private:
         ReadCallback done;
     };
     void onDataChanged();
-    void onReadFinished(quint64 id, SelectionRead read);
+    // Hands the reads the reader has finished to those who asked for them.
+    void collectFinishedReads();
+    std::unique_ptr<ClipboardView> viewOf(SelectionRead read);
     // Whether nobody owns the clipboard, asked of the X server alone.
     bool isUnowned() const;
     // Takes over the content of a program that is about to exit, without announcing a change.

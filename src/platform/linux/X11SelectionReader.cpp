@@ -52,13 +52,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 // One format being read.
 struct Transfer {
     enum class Role { Targets, Hint, Text, Files, Other };
-    enum class State { Requested, Incremental, Done, Missing, TooLarge };
+    enum class State { Planned, Requested, Incremental, Done, Missing, TooLarge };
 
     QString name;
     xcb_atom_t target = xcb::NoAtom;
     xcb_atom_t property = xcb::NoAtom;
     Role role = Role::Other;
-    State state = State::Requested;
+    State state = State::Planned;
     qint64 limit = 0;
     Clock::time_point deadline;
     QByteArray bytes;
@@ -68,7 +68,8 @@ struct Transfer {
           limit(maxBytes)
     {}
 
-    bool isPending() const { return state == State::Requested || state == State::Incremental; }
+    bool isPending() const { return state == State::Planned || isInFlight(); }
+    bool isInFlight() const { return state == State::Requested || state == State::Incremental; }
 };
 
 } // namespace
@@ -128,11 +129,8 @@ public:
         m_transfers.clear();
         m_transfers.emplace_back(u"TARGETS"_s, m_targets, m_properties[0], Transfer::Role::Targets,
                                  MaxTargetListBytes);
-        request(m_transfers.back());
         if (pump() && m_transfers.front().state == Transfer::State::Done) {
             planTransfers(m_transfers.front().bytes, scope);
-            for (std::size_t i = 1; i < m_transfers.size(); ++i)
-                request(m_transfers[i]);
             pump();
             result = collect();
         }
@@ -202,6 +200,7 @@ private:
 
     void request(Transfer& transfer)
     {
+        transfer.state = Transfer::State::Requested;
         transfer.deadline = Clock::now() + m_limits.formatDeadline;
         xcb_convert_selection(m_c, m_window, m_clipboard, transfer.target, transfer.property,
                               XCB_CURRENT_TIME);
@@ -281,8 +280,24 @@ private:
         return names;
     }
 
-    // Handles events until every transfer has ended or the read's time is up. False when the
-    // reader is stopping or the connection broke.
+    // The next format to ask for: the secret mark, the text and the file list come first, so
+    // that a slow format cannot keep them out of the read's time.
+    Transfer* nextPlanned()
+    {
+        Transfer* next = nullptr;
+        for (Transfer& transfer : m_transfers) {
+            if (transfer.state == Transfer::State::Planned &&
+                (!next ||
+                 (next->role == Transfer::Role::Other && transfer.role != Transfer::Role::Other)))
+                next = &transfer;
+        }
+        return next;
+    }
+
+    // Asks for one format at a time and handles events until every transfer has ended or the
+    // read's time is up. One at a time, because a program that is handing its clipboard over as
+    // it exits answers only one request for each event that reaches it. False when the reader is
+    // stopping or the connection broke.
     bool pump()
     {
         const Clock::time_point readDeadline = m_start + m_limits.captureDeadline;
@@ -294,21 +309,24 @@ private:
             if (*m_stopping || xcb_connection_has_error(m_c))
                 return false;
             const Clock::time_point now = Clock::now();
-            Clock::time_point next = readDeadline;
-            bool pending = false;
+            Transfer* inFlight = nullptr;
             for (Transfer& transfer : m_transfers) {
                 if (!transfer.isPending())
                     continue;
-                if (now >= transfer.deadline || now >= readDeadline) {
+                if (now >= readDeadline || (transfer.isInFlight() && now >= transfer.deadline)) {
                     transfer.state = Transfer::State::Missing;
                     transfer.bytes.clear();
-                    continue;
+                } else if (transfer.isInFlight()) {
+                    inFlight = &transfer;
                 }
-                pending = true;
-                next = std::min(next, transfer.deadline);
             }
-            if (!pending)
-                return true;
+            if (!inFlight) {
+                inFlight = nextPlanned();
+                if (!inFlight)
+                    return true;
+                request(*inFlight);
+            }
+            const Clock::time_point next = std::min(readDeadline, inFlight->deadline);
             const auto wait =
                 std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
             pollfd fds[2] = {{fileDescriptor(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
@@ -526,8 +544,8 @@ private:
     const std::atomic<bool>* m_stopping = nullptr;
 };
 
-X11SelectionReader::X11SelectionReader(Deliver deliver)
-    : m_deliver(std::move(deliver)), m_connection(std::make_unique<Connection>())
+X11SelectionReader::X11SelectionReader(std::function<void()> finished)
+    : m_finished(std::move(finished)), m_connection(std::make_unique<Connection>())
 {
     m_connected = m_connection->isUsable();
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -554,6 +572,12 @@ quint64 X11SelectionReader::submit(ReadScope scope, const ReadLimits& limits)
     return id;
 }
 
+std::deque<std::pair<quint64, SelectionRead>> X11SelectionReader::takeFinished()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_done, {});
+}
+
 void X11SelectionReader::wake()
 {
     eventfd_write(m_wakeFd, 1);
@@ -574,8 +598,13 @@ void X11SelectionReader::run()
             SelectionRead read =
                 m_connected ? m_connection->read(next->scope, next->limits, m_wakeFd, m_stopping)
                             : SelectionRead{};
-            if (!m_stopping)
-                m_deliver(next->id, std::move(read));
+            if (m_stopping)
+                return;
+            {
+                const std::lock_guard lock(m_mutex);
+                m_done.emplace_back(next->id, std::move(read));
+            }
+            m_finished();
             continue;
         }
         pollfd fds[2] = {{m_wakeFd, POLLIN, 0},

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace veltrane::platform::linux_backend {
 
@@ -43,15 +44,15 @@ struct SelectionRead {
 };
 
 // Reads the CLIPBOARD selection on a thread of its own, over an X connection of its own, so that
-// no owner can keep the user-interface thread waiting. Every format is requested at once, each
-// read is bounded in time and size by its limits, and a read during which the selection changed
-// hands is reported as such instead of mixing two owners' content.
+// no owner can keep the user-interface thread waiting. Formats are asked for one after another,
+// the secret mark, the text and the file list first; each read is bounded in time and size by its
+// limits, and a read during which the selection changed hands is reported as such instead of
+// mixing two owners' content.
 class X11SelectionReader {
 public:
-    // `deliver` runs on the reader's thread with each finished read and its number.
-    using Deliver = std::function<void(quint64 id, SelectionRead read)>;
-
-    explicit X11SelectionReader(Deliver deliver);
+    // `finished` runs on the reader's thread whenever a read has finished; the reads are then
+    // taken with `takeFinished` on the thread that submitted them.
+    explicit X11SelectionReader(std::function<void()> finished);
     ~X11SelectionReader();
     X11SelectionReader(const X11SelectionReader&) = delete;
     X11SelectionReader& operator=(const X11SelectionReader&) = delete;
@@ -60,6 +61,8 @@ public:
     bool isConnected() const { return m_connected; }
     // Queues a read; returns its number. Reads are done one after another.
     quint64 submit(ReadScope scope, const ReadLimits& limits);
+    // The reads finished since the last call, each with its number, oldest first.
+    std::deque<std::pair<quint64, SelectionRead>> takeFinished();
 
 private:
     struct Request {
@@ -71,11 +74,12 @@ private:
     void run();
     void wake();
 
-    Deliver m_deliver;
+    std::function<void()> m_finished;
     std::unique_ptr<Connection> m_connection;
     bool m_connected = false;
     std::mutex m_mutex;
     std::deque<Request> m_queue;
+    std::deque<std::pair<quint64, SelectionRead>> m_done;
     quint64 m_nextId = 1;
     std::atomic<bool> m_stopping{false};
     int m_wakeFd = -1;
