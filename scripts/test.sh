@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Veltrane and runs every test: formatting; a release build with the benchmarks; the unit
-# and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer; the history worker
-# under ThreadSanitizer; each fuzz target for a short while; and last the debug build with every
-# unit, widget and end-to-end test on a real X server.
+# and widget tests, and the X11 clipboard on a real X server, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the history worker and the clipboard reader under ThreadSanitizer;
+# each fuzz target for a short while; and last the debug build with every unit, widget and
+# end-to-end test on a real X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,11 +21,17 @@ section "AddressSanitizer and UndefinedBehaviorSanitizer: unit and widget tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+# The X11 backend on a real X server, the code that handles other programs' data: in the test
+# process, and in the real program against clipboard owners that misbehave on purpose.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -R '^(x11|hostile)$'
 
-section "ThreadSanitizer: the history worker"
+section "ThreadSanitizer: the history worker and the clipboard reader"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target veltrane_history_tests
+cmake --build --preset tsan -j "$jobs" --target veltrane_history_tests veltrane_x11_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/history/veltrane_history_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/e2e/veltrane_x11_tests \
+  --gtest_filter='X11ClipboardTest.*'
 
 section "Fuzz targets"
 cmake --preset fuzz >/dev/null

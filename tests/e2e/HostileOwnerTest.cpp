@@ -18,8 +18,9 @@ using namespace Qt::StringLiterals;
 // owner did not give whole, and captures the next ordinary copy.
 class HostileOwnerTest : public ProgramWindowsTest {
 protected:
-    // Far above an idle program (about 25 MB), far below what the owners offer.
-    static constexpr long long MemoryBoundKb = 200 * 1024;
+    // Far above what a capture of the largest format allowed costs (32 MB by default), far below
+    // what the owners offer; also under a sanitizer, which keeps freed blocks a while.
+    static constexpr long long MemoryGrowthBoundKb = 160 * 1024;
 
     void SetUp() override
     {
@@ -27,6 +28,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startProgram());
         m_instance = instances().value(0);
         ASSERT_NO_FATAL_FAILURE(copyText("before the owner"));
+        m_memoryBeforeKb = memoryKb();
+        ASSERT_GT(m_memoryBeforeKb, 0);
     }
 
     HostileOwner& takeClipboard(const QStringList& arguments)
@@ -50,7 +53,7 @@ protected:
         takeClipboard({mode});
         ASSERT_NO_FATAL_FAILURE(hotkeyAnswers());
         ASSERT_NO_FATAL_FAILURE(copyText("after the " + mode.toUtf8()));
-        EXPECT_LT(memoryKb(), MemoryBoundKb);
+        EXPECT_LT(memoryKb() - m_memoryBeforeKb, MemoryGrowthBoundKb);
         ASSERT_NO_FATAL_FAILURE(nothingHalfWritten("after the " + mode.toUtf8()));
     }
 
@@ -68,6 +71,7 @@ protected:
     long long memoryKb() const { return proportionalMemoryKb(m_instance).value_or(-1); }
 
     pid_t m_instance = 0;
+    long long m_memoryBeforeKb = 0;
     std::unique_ptr<HostileOwner> m_owner;
 };
 
@@ -78,7 +82,7 @@ TEST_F(HostileOwnerTest, AGigabyteTextIsRefusedBeforeAnyOfItIsTaken)
     ASSERT_NO_FATAL_FAILURE(hotkeyAnswers());
     // The announced size alone refuses the text: it is never taken whole.
     EXPECT_EQ(owner.answers(), 0);
-    EXPECT_LT(memoryKb(), MemoryBoundKb);
+    EXPECT_LT(memoryKb() - m_memoryBeforeKb, MemoryGrowthBoundKb);
     ASSERT_NO_FATAL_FAILURE(nothingHalfWritten("before the owner"));
     ASSERT_NO_FATAL_FAILURE(copyText("after the huge text"));
 }
