@@ -30,8 +30,10 @@ section "ThreadSanitizer: the history worker and the clipboard reader"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target veltrane_history_tests veltrane_x11_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/history/veltrane_history_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/e2e/veltrane_x11_tests \
-  --gtest_filter='X11ClipboardTest.*'
+# Qt's threads talk to libxcb and libdbus, which ThreadSanitizer cannot see into (the file says
+# which reports it drops); the test forks the other programs it plays.
+TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/sanitizers/tsan-qt-xcb.supp" \
+  build/tsan/tests/e2e/veltrane_x11_tests --gtest_filter='X11ClipboardTest.*'
 
 section "Fuzz targets"
 cmake --preset fuzz >/dev/null
