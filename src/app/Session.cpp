@@ -31,9 +31,15 @@ bool Session::claimInstance()
 {
     if (m_state.mode != StartMode::Normal)
         return true;
-    // The copy an update ran from has done its work by now.
-    QFile::remove(m_state.program.folder + u"/tmp.exe"_s);
-    return m_platform.instanceLock->tryAcquire();
+    if (!m_platform.instanceLock->tryAcquire())
+        return false;
+    // An update that ran has done its work by now, and one that was cut short gave up: the copy it
+    // ran from, its download and the copy it swaps in are left over.
+    for (const QString& leftover :
+         {m_state.program.folder + u"/tmp.exe"_s, m_state.program.file + u".tmp"_s,
+          m_state.program.file + u".new"_s})
+        QFile::remove(leftover);
+    return true;
 }
 
 void Session::start()
@@ -58,8 +64,10 @@ void Session::start()
 
 void Session::removeUnfinishedWrites(const DataFolderLocator& locator) const
 {
-    removeUnfinishedReplacements(m_state.data.folder,
-                                 {u"options"_s, u"option"_s, FormatTableFileName});
+    // The history's files are copied through temporaries when the data folder moves.
+    removeUnfinishedReplacements(
+        m_state.data.folder,
+        {u"options"_s, u"option"_s, FormatTableFileName, u"history"_s, u"history-wal"_s});
     for (const QFileInfo& choiceFile : {QFileInfo(locator.folderChoiceFileForReading()),
                                         QFileInfo(locator.folderChoiceFileForWriting())})
         removeUnfinishedReplacements(choiceFile.path(), {choiceFile.fileName()});

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using app::Option;
@@ -76,8 +78,15 @@ TEST_F(SessionTest, LaterStartReadsTheOptionsAndKeepsARemovedEntryRemoved)
 
 TEST_F(SessionTest, OnlyTheNormalStartIsSingleAndCleansUpAfterAnUpdate)
 {
-    const QString leftover = root.filePath(u"prog/tmp.exe"_s);
-    QFile(leftover).open(QIODevice::WriteOnly);
+    // The starter an update ran from, its download and the copy it swaps in.
+    const QStringList leftovers{root.filePath(u"prog/tmp.exe"_s), programFile() + u".tmp"_s,
+                                programFile() + u".new"_s};
+    for (const QString& leftover : leftovers)
+        QFile(leftover).open(QIODevice::WriteOnly);
+    const auto anyLeft = [&] {
+        return std::any_of(leftovers.cbegin(), leftovers.cend(),
+                           [](const QString& path) { return QFile::exists(path); });
+    };
 
     // A second process of the same user shares the lock.
     const auto lock = std::make_shared<platform::fake::FakeInstanceLock::Holder>();
@@ -86,16 +95,19 @@ TEST_F(SessionTest, OnlyTheNormalStartIsSingleAndCleansUpAfterAnUpdate)
 
     Session mainWindowOnly(firstProcess.platform, StartMode::MainWindowOnly, programFile());
     EXPECT_TRUE(mainWindowOnly.claimInstance());
-    EXPECT_TRUE(QFile::exists(leftover));
+    EXPECT_TRUE(anyLeft());
     EXPECT_FALSE(lock->held);
 
     Session first(firstProcess.platform, StartMode::Normal, programFile());
     EXPECT_TRUE(first.claimInstance());
-    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_FALSE(anyLeft());
     EXPECT_TRUE(lock->held);
 
+    // A start that finds another instance running leaves that one's update files alone.
+    QFile(leftovers[1]).open(QIODevice::WriteOnly);
     Session second(secondProcess.platform, StartMode::Normal, programFile());
     EXPECT_FALSE(second.claimInstance());
+    EXPECT_TRUE(QFile::exists(leftovers[1]));
     Session beside(secondProcess.platform, StartMode::MainWindowOnly, programFile());
     EXPECT_TRUE(beside.claimInstance());
 }
