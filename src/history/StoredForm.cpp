@@ -30,6 +30,11 @@ QString toStoredForm(QStringView text)
     return text::ReplaceStr(text, DoubleQuote, QuoteToken);
 }
 
+QString toStoredForm(const QString& text)
+{
+    return text.contains(DoubleQuote) ? toStoredForm(QStringView(text)) : text;
+}
+
 QString fromStoredForm(QStringView bufer)
 {
     return text::ReplaceStr(bufer, QuoteToken, DoubleQuote);
@@ -40,7 +45,7 @@ QString searchTerm(QStringView typed)
     return text::lowerCase(toStoredForm(typed));
 }
 
-NewRow textRow(QStringView text, const QDateTime& capturedAt)
+NewRow textRow(const QString& text, const QDateTime& capturedAt)
 {
     NewRow row;
     row.date = formatDate(capturedAt);

@@ -27,6 +27,8 @@ qsizetype characterCount(QStringView text);
 
 // A text in stored form: every double quote replaced by the `QuoteToken`.
 QString toStoredForm(QStringView text);
+// The same, sharing the text itself when it holds no double quote.
+QString toStoredForm(const QString& text);
 // What a reader shows of a stored text: every `QuoteToken` turned back into a double quote.
 QString fromStoredForm(QStringView bufer);
 
@@ -46,7 +48,7 @@ struct NewRow {
 };
 
 // The row of a captured text.
-NewRow textRow(QStringView text, const QDateTime& capturedAt);
+NewRow textRow(const QString& text, const QDateTime& capturedAt);
 // The row of a captured file list: every path followed by CR LF.
 NewRow fileRow(const QStringList& paths, const QDateTime& capturedAt);
 

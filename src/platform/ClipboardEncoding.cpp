@@ -1,5 +1,6 @@
 #include "platform/ClipboardEncoding.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstdint>
@@ -66,6 +67,22 @@ QByteArray encodeUnicodeText(const QString& text)
     QByteArray out;
     out.reserve((text.size() + 1) * 2);
     appendUtf16(out, text);
+    return out;
+}
+
+QByteArray encodeUnicodeTextFromUtf8(QByteArrayView utf8)
+{
+    // A leading byte order mark goes, as QString::fromUtf8 drops it.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QByteArray out(decoder.requiredSpace(utf8.size()) * 2 + 2, Qt::Uninitialized);
+    auto* units = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype count =
+        reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(units), utf8)) -
+        units;
+    for (qsizetype i = 0; i < count; ++i)
+        units[i] = qToLittleEndian(units[i]);
+    units[count] = 0;
+    out.truncate((count + 1) * 2);
     return out;
 }
 

@@ -12,6 +12,9 @@ namespace veltrane::platform {
 
 // Unicode text: UTF-16 little-endian code units followed by one terminating zero unit.
 QByteArray encodeUnicodeText(const QString& text);
+// The same for a text in UTF-8, decoded straight into the stored form without a QString between:
+// a large text is held once in each encoding, not twice in UTF-16.
+QByteArray encodeUnicodeTextFromUtf8(QByteArrayView utf8);
 // Reads up to the first zero unit (or the end); an odd trailing byte is ignored.
 QString decodeUnicodeText(QByteArrayView bytes);
 

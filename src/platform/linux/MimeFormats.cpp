@@ -87,16 +87,13 @@ QList<ClipboardFormat> numberedFormats(QList<MimeFormat> formats, FormatRegistry
                                        int newNames)
 {
     QList<ClipboardFormat> numbered;
-    QString text;
-    bool hasText = false;
+    const MimeFormat* text = nullptr;
     QStringList files;
     for (MimeFormat& format : formats) {
         if (isPlainText(format.name)) {
-            if (!hasText) {
-                hasText = true;
-                text = QString::fromUtf8(format.bytes);
-                format.bytes = {};
-                numbered.append({format::UnicodeText, encodeUnicodeText(text)});
+            if (!text) {
+                text = &format;
+                numbered.append({format::UnicodeText, encodeUnicodeTextFromUtf8(format.bytes)});
             }
             continue;
         }
@@ -114,7 +111,7 @@ QList<ClipboardFormat> numberedFormats(QList<MimeFormat> formats, FormatRegistry
             numbered.append({*id, std::move(format.bytes)});
     }
     registry.saveNewNames();
-    if (hasText && !files.isEmpty() && textRendersFileList(text, files)) {
+    if (text && !files.isEmpty() && textRendersFileList(QString::fromUtf8(text->bytes), files)) {
         numbered.removeIf([](const ClipboardFormat& f) { return f.id == format::UnicodeText; });
     }
     return numbered;

@@ -48,3 +48,22 @@ TEST(ClipboardEncoding, DamagedFileListsKeepTheCompleteNames)
     for (const Case& c : cases)
         EXPECT_EQ(decodeFileList(c.bytes), c.expected) << c.what;
 }
+
+// A UTF-8 text goes into the stored form exactly as through a QString, invalid bytes and a byte
+// order mark included.
+TEST(PlatformEncoding, Utf8TextIsStoredAsThroughAString)
+{
+    const QByteArray texts[] = {"",
+                                "plain ASCII",
+                                "Привет, мир",
+                                "\xf0\x9f\x98\x80 beyond the basic plane",
+                                "\xef\xbb\xbf"
+                                "after a byte order mark",
+                                "broken \xc3 and \xff bytes",
+                                QByteArray("a\0b", 3)};
+    for (const QByteArray& utf8 : texts) {
+        SCOPED_TRACE(utf8.toHex().toStdString());
+        EXPECT_EQ(veltrane::platform::encodeUnicodeTextFromUtf8(utf8),
+                  veltrane::platform::encodeUnicodeText(QString::fromUtf8(utf8)));
+    }
+}
