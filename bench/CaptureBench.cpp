@@ -51,7 +51,7 @@ void BM_CaptureOfANewText(benchmark::State& state)
             {{platform::format::UnicodeText, platform::encodeUnicodeText(text)},
              {0xC001, "<p>" + text.toUtf8() + "</p>"}});
         state.ResumeTiming();
-        benchmark::DoNotOptimize(pipeline.timer1Timer());
+        pipeline.captureNow();
     }
     state.SetLabel(std::to_string(slots.usedCount()) + " slots, " + std::to_string(history.rows) +
                    " rows");
