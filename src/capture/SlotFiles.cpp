@@ -24,21 +24,23 @@ QStringList linesOf(QByteArrayView bytes)
     return lines;
 }
 
-void appendLine(QString& out, QStringView line)
+// The lines, each ended by CR LF, in UTF-8, without building them as one QString first: a large
+// text is not held once more in UTF-16 on its way to a file.
+QByteArray encodeLines(const QList<QStringView>& lines)
 {
-    out.append(line);
-    out.append(LineEnd);
+    QByteArray out;
+    for (const QStringView line : lines) {
+        out += line.toUtf8();
+        out += "\r\n";
+    }
+    return out;
 }
 
 } // namespace
 
 QByteArray encodeSlotRecord(const ClipSlot& slot)
 {
-    QString out;
-    appendLine(out, slot.kind);
-    appendLine(out, slot.timeLabel);
-    appendLine(out, slot.text);
-    return out.toUtf8();
+    return encodeLines({slot.kind, slot.timeLabel, slot.text});
 }
 
 ClipSlot decodeSlotRecord(QByteArrayView bytes)
@@ -62,10 +64,7 @@ ClipSlot decodeSlotRecord(QByteArrayView bytes)
 
 QByteArray encodeSlotList(const QStringList& files)
 {
-    QString out;
-    for (const QString& path : files)
-        appendLine(out, path);
-    return out.toUtf8();
+    return encodeLines({files.cbegin(), files.cend()});
 }
 
 QStringList decodeSlotList(QByteArrayView bytes)

@@ -17,6 +17,21 @@ TEST(SlotRecordFile, WritesKindLabelAndTextAsUtf8LinesWithCrLf)
                          "\r\nsecond\r\n"));
 }
 
+// Texts beyond the basic plane and halves of characters are written as a plain conversion of
+// each line writes them, as they always were: a half at the end of a line never reaches into the
+// next.
+TEST(SlotRecordFile, WritesEveryTextAsItsLinesConvertedOneByOne)
+{
+    const QString texts[] = {u"😀 beyond the basic plane"_s, QString(QChar(0xD83D)),
+                             u"a"_s + QChar(0xDE00) + u"b"_s, QString()};
+    for (const QString& text : texts) {
+        const ClipSlot slot{u"CF_TEXT"_s, {}, u"(09:05) "_s + QChar(0xD800), text};
+        EXPECT_EQ(encodeSlotRecord(slot),
+                  "CF_TEXT\r\n" + slot.timeLabel.toUtf8() + "\r\n" + text.toUtf8() + "\r\n")
+            << text.toUtf8().toHex().toStdString();
+    }
+}
+
 TEST(SlotRecordFile, ReadsTheLinesBack)
 {
     struct Case {
