@@ -46,20 +46,6 @@ QByteArray randomLettersAndDigits()
     return letters;
 }
 
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // The folder's entry of a renamed file reaches the device only with the folder itself.
 void syncFolderOf(const QByteArray& path)
 {
@@ -142,7 +128,7 @@ bool ReplacingFile::open()
 
 bool ReplacingFile::write(QByteArrayView bytes)
 {
-    m_failed = m_failed || m_fd < 0 || !writeAll(m_fd, bytes.data(), bytes.size());
+    m_failed = m_failed || m_fd < 0 || !writeAll(m_fd, bytes);
     return !m_failed;
 }
 
@@ -227,6 +213,19 @@ std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes)
     }
     ::close(file.fd);
     return bytes;
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(fd, bytes.data(), static_cast<size_t>(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
 }
 
 } // namespace veltrane::app

@@ -75,4 +75,7 @@ bool copyStateFile(const QString& from, const QString& to, Durability durability
 // block the read. Never reads more than `maxBytes` + 1 bytes, so a huge file costs no memory.
 std::optional<QByteArray> readStateFile(const QString& path, qint64 maxBytes);
 
+// Writes every byte to the open file `fd`, going on after an interruption; false on any error.
+bool writeAll(int fd, QByteArrayView bytes);
+
 } // namespace veltrane::app

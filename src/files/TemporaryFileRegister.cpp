@@ -1,5 +1,7 @@
 #include "files/TemporaryFileRegister.h"
 
+#include "app/StateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -38,20 +40,6 @@ bool isRegisterName(QStringView name)
     const QStringView number = name.sliced(RegisterPrefix.size());
     return !number.isEmpty() && number.size() <= 9 &&
            std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
-}
-
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 // Removes the listed path while its last name is a transfer's temporary name and it is no folder.
@@ -124,7 +112,7 @@ void TemporaryFileRegister::created(const QString& path)
         return;
     // Not synced: a kill keeps what was written, and a kill is what the register is for.
     const QByteArray record = QFile::encodeName(path) + RecordEnd;
-    writeAll(m_fd, record.constData(), record.size());
+    app::writeAll(m_fd, record);
 }
 
 void TemporaryFileRegister::removeLeftovers(const QString& folder)

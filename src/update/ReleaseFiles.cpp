@@ -1,5 +1,7 @@
 #include "update/ReleaseFiles.h"
 
+#include "app/StateFile.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -30,19 +32,6 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t written = ::write(fd, bytes.data(), static_cast<size_t>(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
-}
-
 } // namespace
 
 bool writeNewFile(const QString& path, QByteArrayView bytes, mode_t mode)
@@ -54,7 +43,7 @@ bool writeNewFile(const QString& path, QByteArrayView bytes, mode_t mode)
     if (file.get() < 0)
         return false;
     // The mode is set after the content, so no one runs a half-written program.
-    if (writeAll(file.get(), bytes) && ::fchmod(file.get(), mode) == 0 &&
+    if (app::writeAll(file.get(), bytes) && ::fchmod(file.get(), mode) == 0 &&
         ::fsync(file.get()) == 0 && file.close())
         return true;
     ::unlink(name.constData());
