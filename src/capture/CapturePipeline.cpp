@@ -182,7 +182,7 @@ void CapturePipeline::captureNow()
 
 // A capture of content that was read whole; content cut short by the read's limits leaves the
 // slots as they are.
-bool CapturePipeline::capture(const platform::ClipboardView& view)
+void CapturePipeline::capture(const platform::ClipboardView& view)
 {
     const bool anyFormat = view.isSecret() || !view.formats().isEmpty() || !view.hasWholeEntry();
     ToolbarState state = m_toolbar;
@@ -190,16 +190,16 @@ bool CapturePipeline::capture(const platform::ClipboardView& view)
     state.showVisible = anyFormat && offersEntry(view);
     setToolbar(state);
     if (view.isSecret())
-        return false;
+        return;
     if (view.outcome() == platform::ReadOutcome::EntryTooLarge) {
         qWarning("Veltrane: the clipboard's text or file list is larger than the capture limit "
                  "of %lld MB and was not captured",
                  static_cast<long long>(m_clipboard.readLimits().formatBytes /
                                         platform::ReadLimits::MiB));
-        return false;
+        return;
     }
     if (!view.hasWholeEntry())
-        return false;
+        return;
 
     const QDateTime date = m_table.now();
     const bool saveHistory = m_state.settings.isOn(app::Option::SaveHistory);
@@ -226,7 +226,7 @@ bool CapturePipeline::capture(const platform::ClipboardView& view)
     }
 
     if (m_table.comparisonRec(SlotTable::CurrentEntry, SlotTable::ScratchEntry))
-        return false;
+        return;
 
     ClipSlot& current = m_table.record(SlotTable::CurrentEntry);
     current.files.clear();
@@ -240,7 +240,8 @@ bool CapturePipeline::capture(const platform::ClipboardView& view)
     }
     current.timeLabel = timeLabel(m_table.now());
     m_table.writeRecordFiles(SlotTable::CurrentEntry);
-    return (hasText || hasFiles) && m_table.saveClipboard(&view);
+    if (hasText || hasFiles)
+        m_table.saveClipboard(&view);
 }
 
 void CapturePipeline::restore(int n)

@@ -121,7 +121,7 @@ private:
     void noteChange(bool foreign);
     void handleRound(bool foreign);
     void finishRound(bool foreign, const platform::ClipboardView* view);
-    bool capture(const platform::ClipboardView& view);
+    void capture(const platform::ClipboardView& view);
     void showToolbarAfterChange(const platform::ClipboardView* view);
 
     platform::Clipboard& m_clipboard;
