@@ -12,9 +12,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <new>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -167,29 +165,18 @@ bool bindBytes(sqlite3_stmt* statement, int index, const QByteArray& utf8)
                                SQLITE_UTF8) == SQLITE_OK;
 }
 
-// The texts of a statement in UTF-8, bound where they are: SQLite reads them in place instead of
-// taking a copy of each, which for a large capture is one copy fewer of the text and of its lower
-// case. Declared before the statement's `Use`, so they outlive the values SQLite holds.
-class BoundTexts {
-public:
-    explicit BoundTexts(sqlite3_stmt* statement) : m_statement(statement) {}
+bool bindText(sqlite3_stmt* statement, int index, const QString& value)
+{
+    return bindBytes(statement, index, value.toUtf8());
+}
 
-    bool bind(int index, const QString& value)
-    {
-        const QByteArray& utf8 = m_texts.emplace_back(value.toUtf8());
-        return sqlite3_bind_text64(m_statement, index, utf8.constData(),
-                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_STATIC,
-                                   SQLITE_UTF8) == SQLITE_OK;
+bool bindOptionalText(sqlite3_stmt* statement, int index, const std::optional<QString>& value)
+{
+    if (!value) {
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
     }
-    bool bind(int index, const std::optional<QString>& value)
-    {
-        return value ? bind(index, *value) : sqlite3_bind_null(m_statement, index) == SQLITE_OK;
-    }
-
-private:
-    sqlite3_stmt* m_statement;
-    std::deque<QByteArray> m_texts;
-};
+    return bindText(statement, index, *value);
+}
 
 bool bindId(sqlite3_stmt* statement, int index, qint64 id)
 {
@@ -415,11 +402,11 @@ bool HistoryDatabase::Connection::runStatement(const HistoryStatement& statement
             using Kind = std::decay_t<decltype(values)>;
             if constexpr (std::is_same_v<Kind, NewRow>) {
                 sqlite3_stmt* insert = insertRow.get();
-                BoundTexts texts(insert);
                 const Use use(insert);
-                if (!texts.bind(1, values.date) || !texts.bind(2, values.bufer) ||
-                    !texts.bind(3, values.typeBufer) || !texts.bind(4, values.length) ||
-                    !texts.bind(5, values.lowerText) || sqlite3_step(insert) != SQLITE_DONE) {
+                if (!bindText(insert, 1, values.date) || !bindText(insert, 2, values.bufer) ||
+                    !bindText(insert, 3, values.typeBufer) ||
+                    !bindOptionalText(insert, 4, values.length) ||
+                    !bindText(insert, 5, values.lowerText) || sqlite3_step(insert) != SQLITE_DONE) {
                     return false;
                 }
                 if (rowCount) {
@@ -428,10 +415,9 @@ bool HistoryDatabase::Connection::runStatement(const HistoryStatement& statement
                 return true;
             } else if constexpr (std::is_same_v<Kind, EditedRow>) {
                 sqlite3_stmt* update = updateRow.get();
-                BoundTexts texts(update);
                 const Use use(update);
-                return texts.bind(1, values.bufer) && texts.bind(2, values.length) &&
-                       texts.bind(3, values.lowerText) && bindId(update, 4, values.id) &&
+                return bindText(update, 1, values.bufer) && bindText(update, 2, values.length) &&
+                       bindText(update, 3, values.lowerText) && bindId(update, 4, values.id) &&
                        sqlite3_step(update) == SQLITE_DONE;
             } else {
                 sqlite3_stmt* remove = deleteRow.get();
