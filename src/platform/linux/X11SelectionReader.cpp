@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,13 +41,22 @@ const QString Utf8Text = u"text/plain;charset=utf-8"_s;
 constexpr const char* TextTargets[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
                                        "STRING"};
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+// The atoms of several names, asked for together: one wait for the server instead of one each.
+std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection,
+                                    const std::vector<std::string>& names)
 {
-    const auto reply = xcb::adopt(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb::NoAtom;
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(names.size());
+    for (const std::string& name : names)
+        cookies.push_back(
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()));
+    std::vector<xcb_atom_t> atoms;
+    atoms.reserve(names.size());
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        const auto reply = xcb::adopt(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms.push_back(reply ? reply->atom : xcb::NoAtom);
+    }
+    return atoms;
 }
 
 // One format being read.
@@ -83,12 +93,14 @@ public:
         m_c = xcb_connect(nullptr, nullptr);
         if (!m_c || xcb_connection_has_error(m_c))
             return;
-        m_clipboard = internAtom(m_c, "CLIPBOARD");
-        m_targets = internAtom(m_c, "TARGETS");
-        m_incr = internAtom(m_c, "INCR");
+        std::vector<std::string> names{"CLIPBOARD", "TARGETS", "INCR"};
         for (int i = 0; i < PropertyCount; ++i)
-            m_properties.push_back(
-                internAtom(m_c, ("_VELTRANE_READ_" + std::to_string(i)).c_str()));
+            names.push_back("_VELTRANE_READ_" + std::to_string(i));
+        std::vector<xcb_atom_t> atoms = internAtoms(m_c, names);
+        m_clipboard = atoms[0];
+        m_targets = atoms[1];
+        m_incr = atoms[2];
+        m_properties.assign(atoms.begin() + 3, atoms.end());
         watchOwnerChanges();
         m_usable = m_clipboard != xcb::NoAtom;
     }
