@@ -29,6 +29,8 @@ X11Clipboard::X11Clipboard(QObject* parent)
       m_manager(std::make_unique<ClipboardManagerSelection>())
 {
     keepMemoryPrivate();
+    if (xcb_connection_t* connection = xcb::connection())
+        m_clipboardAtom = xcb::atom(connection, "CLIPBOARD");
     m_reader = std::make_unique<X11SelectionReader>([this] {
         // From the reader's thread to ours; the reader is gone before this object is.
         QMetaObject::invokeMethod(this, &X11Clipboard::collectFinishedReads, Qt::QueuedConnection);
@@ -135,8 +137,7 @@ bool X11Clipboard::isUnowned() const
         return !data || data->formats().isEmpty();
     }
     const auto reply = xcb::adopt(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, xcb::atom(connection, "CLIPBOARD")),
-        nullptr));
+        connection, xcb_get_selection_owner(connection, m_clipboardAtom), nullptr));
     return !reply || reply->owner == XCB_NONE;
 }
 

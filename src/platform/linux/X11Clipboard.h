@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 
 class QClipboard;
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<ClipboardManagerSelection> m_manager;
     std::unique_ptr<X11SelectionReader> m_reader;
     QHash<quint64, PendingRead> m_pending;
+    // The CLIPBOARD selection's atom on Qt's connection, asked for once.
+    std::uint32_t m_clipboardAtom = 0;
     bool m_emptiedByUs = false;
     bool m_takingOver = false;
 };
