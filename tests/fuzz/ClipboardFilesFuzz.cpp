@@ -1,7 +1,6 @@
 #include "platform/ClipboardEncoding.h"
 #include "platform/linux/MimeFormats.h"
 
-#include <QDir>
 #include <QUrl>
 
 #include <cstddef>
@@ -31,7 +30,7 @@ void checkUriList(const QByteArray& block)
     if (!files.isEmpty() && files.size() != urls.size())
         std::abort();
     for (const QString& file : files) {
-        if (file.isEmpty() || !QDir::isAbsolutePath(file))
+        if (!file.startsWith(u'/') || file.contains(QChar(0)))
             std::abort();
     }
     if (mime::localFiles(mime::parseUriList(uriListOf(files))) != files)

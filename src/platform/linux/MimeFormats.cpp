@@ -3,7 +3,6 @@
 #include "platform/ClipboardEncoding.h"
 #include "platform/FormatRegistry.h"
 
-#include <QDir>
 #include <QMimeData>
 
 using namespace Qt::StringLiterals;
@@ -71,9 +70,10 @@ QStringList localFiles(const QList<QUrl>& urls)
     QStringList files;
     for (const QUrl& url : urls) {
         // "file:" alone names no file, and "file:name" one relative to wherever the reader runs:
-        // only an absolute path says which file the other program meant.
+        // only a path from the root says which file the other program meant. (Qt would also call
+        // ":name" absolute, as one of its resources.) No file name holds a zero byte.
         const QString file = url.isLocalFile() ? url.toLocalFile() : QString();
-        if (!QDir::isAbsolutePath(file))
+        if (!file.startsWith(u'/') || file.contains(QChar(0)))
             return {};
         // "file:////" names "//" and "file:///a//b/" "/a//b/": with each run of slashes made one
         // the path names the same file and survives being written back as a URL, where a leading

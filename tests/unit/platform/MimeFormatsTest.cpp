@@ -41,6 +41,8 @@ TEST(MimeFormats, UriListWithAnyUrlThatNamesNoAbsoluteFileGivesNoFiles)
         {"another scheme", "file:///tmp/a\r\nhttps://example.org/b\r\n"},
         {"no path", "file:///tmp/a\r\nfile:\r\n"},
         {"relative path", "file:///tmp/a\r\nfile:notes.txt\r\n"},
+        {"resource-like path", "file:///tmp/a\r\nfile::://home/u/a\r\n"},
+        {"zero byte", "file:///tmp/a\r\nfile:///tmp/b%00c\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(mime::localFiles(mime::parseUriList(c.list)).isEmpty()) << c.name;
