@@ -4,7 +4,6 @@
 #include "platform/linux/Xcb.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -24,22 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The most formats one read asks for besides the text, the file list and the secret mark; real
-// programs offer a few dozen at most.
-constexpr int MaxContentFormats = 64;
 // The most targets of an owner's list that are looked at, and the size of that list.
 constexpr int MaxListedTargets = 1024;
 constexpr qint64 MaxTargetListBytes = 4 * MaxListedTargets;
-// The secret mark is one short word.
-constexpr qint64 MaxHintBytes = 64;
 // Atom names are asked of the X server once; the cache is dropped when an owner floods it.
 constexpr int MaxCachedAtomNames = 8192;
 constexpr int PropertyCount = MaxContentFormats + 4;
-
-const QString Utf8Text = u"text/plain;charset=utf-8"_s;
-// Text targets, best first. STRING is Latin-1; the others are UTF-8 in practice.
-constexpr const char* TextTargets[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
-                                       "STRING"};
 
 // The atoms of several names, asked for together: one wait for the server instead of one each.
 std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection,
@@ -59,27 +48,16 @@ std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection,
     return atoms;
 }
 
-// One format being read.
-struct Transfer {
-    enum class Role { Targets, Hint, Text, Files, Other };
-    enum class State { Planned, Requested, Incremental, Done, Missing, TooLarge };
-
-    QString name;
+// One format being read, and where its answer arrives.
+struct Transfer : FormatTransfer {
     xcb_atom_t target = xcb::NoAtom;
     xcb_atom_t property = xcb::NoAtom;
-    Role role = Role::Other;
-    State state = State::Planned;
-    qint64 limit = 0;
     Clock::time_point deadline;
-    QByteArray bytes;
 
-    Transfer(QString targetName, xcb_atom_t targetAtom, xcb_atom_t into, Role kind, qint64 maxBytes)
-        : name(std::move(targetName)), target(targetAtom), property(into), role(kind),
-          limit(maxBytes)
+    Transfer(QString targetName, xcb_atom_t targetAtom, xcb_atom_t into, FormatRole kind,
+             qint64 maxBytes)
+        : FormatTransfer(std::move(targetName), kind, maxBytes), target(targetAtom), property(into)
     {}
-
-    bool isPending() const { return state == State::Planned || isInFlight(); }
-    bool isInFlight() const { return state == State::Requested || state == State::Incremental; }
 };
 
 } // namespace
@@ -139,12 +117,12 @@ public:
         m_start = Clock::now();
         openWindow();
         m_transfers.clear();
-        m_transfers.emplace_back(u"TARGETS"_s, m_targets, m_properties[0], Transfer::Role::Targets,
+        m_transfers.emplace_back(u"TARGETS"_s, m_targets, m_properties[0], FormatRole::FormatList,
                                  MaxTargetListBytes);
         if (pump() && m_transfers.front().state == Transfer::State::Done) {
             planTransfers(m_transfers.front().bytes, scope);
             pump();
-            result = collect();
+            result = collect(m_transfers);
         }
         closeWindow();
         // Events the server sent before it answered this question have all arrived with it.
@@ -226,46 +204,14 @@ private:
         QList<xcb_atom_t> atoms(count);
         std::memcpy(atoms.data(), targetList.constData(), static_cast<std::size_t>(count) * 4);
         const QList<QString> names = atomNames(atoms);
-
         std::size_t property = 1;
-        QSet<QString> planned;
-        const auto plan = [&](const QString& name, xcb_atom_t atom, Transfer::Role role,
-                              qint64 limit) {
-            // An owner may list a target twice; it is read once.
-            if (planned.contains(name) || property >= m_properties.size())
-                return;
-            planned.insert(name);
-            m_transfers.emplace_back(name, atom, m_properties[property++], role, limit);
-        };
-        // The owner's order is kept; the text is the best of the encodings on offer.
-        const int textRank = bestTextTarget(names);
-        int others = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            const QString& name = names[i];
-            if (name.isEmpty())
-                continue;
-            if (name == mime::PasswordManagerHint)
-                plan(name, atoms[i], Transfer::Role::Hint, MaxHintBytes);
-            else if (textRank >= 0 && name == QLatin1String(TextTargets[textRank]))
-                plan(name, atoms[i], Transfer::Role::Text, m_limits.formatBytes);
-            else if (name == mime::UriList)
-                plan(name, atoms[i], Transfer::Role::Files, m_limits.formatBytes);
-            else if (scope == ReadScope::Everything && others < MaxContentFormats &&
-                     mime::isContentType(name) && !mime::isPlainText(name) &&
-                     name.size() <= m_limits.formatNameLength) {
-                plan(name, atoms[i], Transfer::Role::Other, m_limits.formatBytes);
-                ++others;
-            }
-        }
-    }
-
-    static int bestTextTarget(const QList<QString>& names)
-    {
-        for (int rank = 0; rank < int(std::size(TextTargets)); ++rank) {
-            if (names.contains(QLatin1String(TextTargets[rank])))
-                return rank;
-        }
-        return -1;
+        linux_backend::planTransfers(
+            names, scope, m_limits, [&](qsizetype i, FormatRole role, qint64 limit) {
+                if (property >= m_properties.size())
+                    return false;
+                m_transfers.emplace_back(names[i], atoms[i], m_properties[property++], role, limit);
+                return true;
+            });
     }
 
     QList<QString> atomNames(const QList<xcb_atom_t>& atoms)
@@ -290,20 +236,6 @@ private:
         for (const xcb_atom_t atom : atoms)
             names.append(m_atomNames.value(atom));
         return names;
-    }
-
-    // The next format to ask for: the secret mark, the text and the file list come first, so
-    // that a slow format cannot keep them out of the read's time.
-    Transfer* nextPlanned()
-    {
-        Transfer* next = nullptr;
-        for (Transfer& transfer : m_transfers) {
-            if (transfer.state == Transfer::State::Planned &&
-                (!next ||
-                 (next->role == Transfer::Role::Other && transfer.role != Transfer::Role::Other)))
-                next = &transfer;
-        }
-        return next;
     }
 
     // Asks for one format at a time and handles events until every transfer has ended or the
@@ -333,7 +265,7 @@ private:
                 }
             }
             if (!inFlight) {
-                inFlight = nextPlanned();
+                inFlight = nextPlanned(m_transfers);
                 if (!inFlight)
                     return true;
                 request(*inFlight);
@@ -409,13 +341,13 @@ private:
         xcb_flush(m_c);
         // Of an overlong list of formats the first ones are taken; any other format that does
         // not fit is too large.
-        if (reply->bytes_after > 0 && transfer->role != Transfer::Role::Targets) {
+        if (reply->bytes_after > 0 && transfer->role != FormatRole::FormatList) {
             transfer->state = Transfer::State::TooLarge;
             return;
         }
         const int length = std::min<int>(xcb_get_property_value_length(reply.get()),
                                          static_cast<int>(transfer->limit));
-        if (!admit(*transfer, length))
+        if (!admit(m_transfers, *transfer, length, m_limits))
             return;
         transfer->bytes =
             QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
@@ -430,9 +362,10 @@ private:
         if (xcb_get_property_value_length(&reply) >= 4)
             announced = *static_cast<const std::uint32_t*>(
                 xcb_get_property_value(const_cast<xcb_get_property_reply_t*>(&reply)));
-        if (transfer.role == Transfer::Role::Targets || !admit(transfer, announced))
-            transfer.state = transfer.role == Transfer::Role::Targets ? Transfer::State::Missing
-                                                                      : Transfer::State::TooLarge;
+        if (transfer.role == FormatRole::FormatList ||
+            !admit(m_transfers, transfer, announced, m_limits))
+            transfer.state = transfer.role == FormatRole::FormatList ? Transfer::State::Missing
+                                                                     : Transfer::State::TooLarge;
         else
             transfer.state = Transfer::State::Incremental;
         // Deleting the property asks for the first chunk; a refused transfer is left waiting.
@@ -464,7 +397,8 @@ private:
             transfer->state = Transfer::State::Done;
             return;
         }
-        if (reply->bytes_after > 0 || !admit(*transfer, transfer->bytes.size() + length)) {
+        if (reply->bytes_after > 0 ||
+            !admit(m_transfers, *transfer, transfer->bytes.size() + length, m_limits)) {
             transfer->state = Transfer::State::TooLarge;
             transfer->bytes.clear();
             transfer->bytes.squeeze();
@@ -474,67 +408,10 @@ private:
                                length);
     }
 
-    // Whether a transfer may hold `size` bytes: within its own limit and what the read has left.
-    bool admit(Transfer& transfer, qint64 size)
-    {
-        qint64 others = 0;
-        for (const Transfer& t : m_transfers) {
-            if (&t != &transfer && t.role != Transfer::Role::Targets)
-                others += t.bytes.size();
-        }
-        const bool fits = size <= transfer.limit && (transfer.role == Transfer::Role::Targets ||
-                                                     others + size <= m_limits.captureBytes);
-        if (!fits) {
-            transfer.state = Transfer::State::TooLarge;
-            transfer.bytes.clear();
-        }
-        return fits;
-    }
-
     static std::uint32_t lengthInUnits(qint64 bytes)
     {
         // One unit more than the limit, so that a property just over it shows as too large.
         return std::uint32_t(std::min<qint64>(bytes / 4 + 1, UINT32_MAX));
-    }
-
-    SelectionRead collect()
-    {
-        SelectionRead result;
-        result.status = SelectionRead::Status::Read;
-        for (Transfer& transfer : m_transfers) {
-            const bool done = transfer.state == Transfer::State::Done;
-            switch (transfer.role) {
-            case Transfer::Role::Targets:
-                break;
-            case Transfer::Role::Hint:
-                // A mark that cannot be read counts as secret.
-                result.secret = !done || transfer.bytes.trimmed() == "secret";
-                break;
-            case Transfer::Role::Text:
-            case Transfer::Role::Files:
-                if (done) {
-                    const bool latin1 = transfer.name == u"STRING"_s;
-                    result.formats.append(
-                        {transfer.role == Transfer::Role::Text ? Utf8Text : transfer.name,
-                         latin1 ? QString::fromLatin1(transfer.bytes).toUtf8()
-                                : std::move(transfer.bytes)});
-                } else if (transfer.state == Transfer::State::TooLarge) {
-                    result.entryTooLarge = true;
-                } else {
-                    result.entryMissing = true;
-                }
-                break;
-            case Transfer::Role::Other:
-                if (done)
-                    result.formats.append({transfer.name, std::move(transfer.bytes)});
-                else
-                    result.partial = true;
-                break;
-            }
-        }
-        if (result.secret)
-            result.formats.clear();
-        return result;
     }
 
     xcb_connection_t* m_c = nullptr;

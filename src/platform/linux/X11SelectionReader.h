@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Clipboard.h"
-#include "platform/linux/MimeFormats.h"
+#include "platform/linux/SelectionPlan.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,31 +17,6 @@
 #include <utility>
 
 namespace veltrane::platform::linux_backend {
-
-// What one read of the CLIPBOARD selection brought back, in the owner's terms.
-struct SelectionRead {
-    enum class Status {
-        // The formats below are what the owner gave while it kept the selection.
-        Read,
-        // Nobody owns the clipboard.
-        NoOwner,
-        // The selection changed hands (or was set again) while it was read.
-        OwnerChanged,
-        // No connection, or the owner gave no list of its formats.
-        Failed,
-    };
-    Status status = Status::Failed;
-    // The formats that arrived whole, in the order the owner listed them. The text, whichever
-    // encoding the owner offered it in, comes as "text/plain;charset=utf-8".
-    QList<MimeFormat> formats;
-    // The text or the file list was listed but did not arrive whole: too late, refused, too large.
-    bool entryMissing = false;
-    bool entryTooLarge = false;
-    // Some other format was left out.
-    bool partial = false;
-    // The password manager's mark was listed; whether it said "secret" or could not be read.
-    bool secret = false;
-};
 
 // Reads the CLIPBOARD selection on a thread of its own, over an X connection of its own, so that
 // no owner can keep the user-interface thread waiting. Formats are asked for one after another,
