@@ -7,13 +7,15 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev libsodium-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libxkbcommon-dev
+  libwayland-dev libwayland-bin
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xclip xsel xdotool x11-utils trayer dbus dbus-x11 imagemagick sqlite3 openssl python3
   desktop-file-utils
+  sway xwayland foot wl-clipboard wtype qt6-wayland
 )
-run_packages=(xvfb xauth trayer dbus-x11)
+run_packages=(xvfb xauth trayer dbus-x11 qt6-wayland)
 # The Debian package: cpack asks file which installed files are programs and dpkg-shlibdeps
 # which libraries they need; desktop-file-validate checks the menu entry.
 package_packages=(dpkg-dev file desktop-file-utils)

@@ -7,12 +7,50 @@
 #include "platform/linux/X11GlobalHotkeys.h"
 #include "platform/linux/XdgAutostartEntry.h"
 #include "platform/linux/XdgUserFolders.h"
+#include "platform/wayland/WaylandClipboard.h"
 
 #include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
 namespace veltrane::platform {
+namespace {
+
+bool isWaylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The clipboard of this session: the compositor's data control where it offers it, else X11.
+void createClipboard(Platform& platform)
+{
+    if (isWaylandSession()) {
+        if (auto wayland = wayland::WaylandClipboard::connectToCompositor()) {
+            qInfo("Clipboard: Wayland, through the compositor's %s",
+                  qPrintable(wayland->protocolName()));
+            platform.clipboard = std::move(wayland);
+            platform.clipboardBackend = ClipboardBackend::Wayland;
+            return;
+        }
+        qInfo("Clipboard: X11 through XWayland. This compositor offers no data control, so copies "
+              "made in Wayland programs are seen only as far as it passes them on to X11 "
+              "programs");
+        platform.clipboardBackend = ClipboardBackend::XWayland;
+    } else {
+        qInfo("Clipboard: X11");
+        platform.clipboardBackend = ClipboardBackend::X11;
+    }
+    platform.clipboard = std::make_unique<linux_backend::X11Clipboard>();
+}
+
+} // namespace
+
+void chooseWindowSystem()
+{
+    if (isWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
 
 std::unique_ptr<Platform> createPlatform()
 {
@@ -28,7 +66,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->fileProperties = std::make_unique<FreedesktopFileProperties>();
     platform->userFolders = std::move(folders);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        platform->clipboard = std::make_unique<X11Clipboard>();
+        createClipboard(*platform);
         platform->hotkeys = std::make_unique<X11GlobalHotkeys>();
     }
     return platform;

@@ -2,7 +2,37 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::platform::linux_backend::selection {
+namespace veltrane::platform::linux_backend {
+namespace {
+
+ReadOutcome outcomeOf(const SelectionRead& read)
+{
+    if (read.entryTooLarge)
+        return ReadOutcome::EntryTooLarge;
+    if (read.entryMissing)
+        return ReadOutcome::EntryMissing;
+    return read.partial ? ReadOutcome::Partial : ReadOutcome::Complete;
+}
+
+} // namespace
+
+std::unique_ptr<ClipboardView> viewOf(SelectionRead read, FormatRegistry& registry, int newNames)
+{
+    switch (read.status) {
+    case SelectionRead::Status::Read:
+        return std::make_unique<ClipboardView>(
+            mime::numberedFormats(std::move(read.formats), registry, newNames), read.secret,
+            outcomeOf(read));
+    case SelectionRead::Status::NoOwner:
+        return std::make_unique<ClipboardView>();
+    case SelectionRead::Status::OwnerChanged:
+    case SelectionRead::Status::Failed:
+        break;
+    }
+    return nullptr;
+}
+
+namespace selection {
 namespace {
 
 // Text formats, best first. STRING is Latin-1; the others are UTF-8 in practice.
@@ -69,4 +99,5 @@ void addTo(SelectionRead& result, FormatTransfer& transfer)
     }
 }
 
-} // namespace veltrane::platform::linux_backend::selection
+} // namespace selection
+} // namespace veltrane::platform::linux_backend

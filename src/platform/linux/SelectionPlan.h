@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct FormatTransfer {
 inline constexpr int MaxContentFormats = 64;
 // The secret mark is one short word.
 inline constexpr qint64 MaxHintBytes = 64;
+// The most formats of an owner's list that are looked at.
+inline constexpr int MaxListedFormats = 1024;
 
 // Which of an owner's formats a read asks for, as transfers in the owner's order: the secret mark,
 // the best of the text encodings, the URL list, and in the scope `Everything` the other content
@@ -93,6 +96,11 @@ bool admit(std::vector<Transfer>& transfers, FormatTransfer& transfer, qint64 si
 
 // The read's result from its finished transfers; their bytes are moved into it.
 template <typename Transfer> SelectionRead collect(std::vector<Transfer>& transfers);
+
+// What a read gives the program: its formats numbered by `registry`, which takes at most
+// `newNames` new names; an empty view when nobody owned the clipboard; nothing when the read
+// failed or the owner changed during it.
+std::unique_ptr<ClipboardView> viewOf(SelectionRead read, FormatRegistry& registry, int newNames);
 
 namespace selection {
 // The name under which the read text is handed on; it is UTF-8 whatever it was offered as.

@@ -11,19 +11,6 @@
 #include <QMimeData>
 
 namespace veltrane::platform::linux_backend {
-namespace {
-
-ReadOutcome outcomeOf(const SelectionRead& read)
-{
-    if (read.entryTooLarge)
-        return ReadOutcome::EntryTooLarge;
-    if (read.entryMissing)
-        return ReadOutcome::EntryMissing;
-    return read.partial ? ReadOutcome::Partial : ReadOutcome::Complete;
-}
-
-} // namespace
-
 X11Clipboard::X11Clipboard(QObject* parent)
     : Clipboard(parent), m_clipboard(QGuiApplication::clipboard()),
       m_manager(std::make_unique<ClipboardManagerSelection>())
@@ -67,25 +54,9 @@ void X11Clipboard::collectFinishedReads()
     for (auto& [id, read] : m_reader->takeFinished()) {
         const PendingRead pending = m_pending.take(id);
         if (pending.done)
-            deliver(pending.context, pending.done, viewOf(std::move(read)));
+            deliver(pending.context, pending.done,
+                    viewOf(std::move(read), formatRegistry(), readLimits().newFormatNames));
     }
-}
-
-std::unique_ptr<ClipboardView> X11Clipboard::viewOf(SelectionRead read)
-{
-    switch (read.status) {
-    case SelectionRead::Status::Read:
-        return std::make_unique<ClipboardView>(mime::numberedFormats(std::move(read.formats),
-                                                                     formatRegistry(),
-                                                                     readLimits().newFormatNames),
-                                               read.secret, outcomeOf(read));
-    case SelectionRead::Status::NoOwner:
-        return std::make_unique<ClipboardView>();
-    case SelectionRead::Status::OwnerChanged:
-    case SelectionRead::Status::Failed:
-        break;
-    }
-    return nullptr;
 }
 
 std::unique_ptr<ClipboardView> X11Clipboard::ownContent()

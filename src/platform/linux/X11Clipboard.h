@@ -14,7 +14,6 @@ namespace veltrane::platform::linux_backend {
 
 class ClipboardManagerSelection;
 class X11SelectionReader;
-struct SelectionRead;
 
 // The desktop clipboard on X11. Another program's content is read by `X11SelectionReader` on a
 // thread and connection of its own; writes and change notices go through Qt's connection, which
@@ -45,7 +44,6 @@ private:
     void onDataChanged();
     // Hands the reads the reader has finished to those who asked for them.
     void collectFinishedReads();
-    std::unique_ptr<ClipboardView> viewOf(SelectionRead read);
     // Whether nobody owns the clipboard, asked of the X server alone.
     bool isUnowned() const;
     // Takes over the content of a program that is about to exit, without announcing a change.

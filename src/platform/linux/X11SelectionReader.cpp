@@ -23,9 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The most targets of an owner's list that are looked at, and the size of that list.
-constexpr int MaxListedTargets = 1024;
-constexpr qint64 MaxTargetListBytes = 4 * MaxListedTargets;
+// The size of the longest list of targets that is looked at.
+constexpr qint64 MaxTargetListBytes = 4 * MaxListedFormats;
 // Atom names are asked of the X server once; the cache is dropped when an owner floods it.
 constexpr int MaxCachedAtomNames = 8192;
 constexpr int PropertyCount = MaxContentFormats + 4;
@@ -200,7 +199,7 @@ private:
     // Which formats to ask for, from the owner's list of targets.
     void planTransfers(const QByteArray& targetList, ReadScope scope)
     {
-        const qsizetype count = std::min<qsizetype>(targetList.size() / 4, MaxListedTargets);
+        const qsizetype count = std::min<qsizetype>(targetList.size() / 4, MaxListedFormats);
         QList<xcb_atom_t> atoms(count);
         std::memcpy(atoms.data(), targetList.constData(), static_cast<std::size_t>(count) * 4);
         const QList<QString> names = atomNames(atoms);
