@@ -53,6 +53,9 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     ui::MainWindow& mainWindow() { return m_mainWindow; }
+    // What the global hotkeys run, for the other ways of asking for it; none in a
+    // main-window-only start.
+    ui::HotkeyActions* hotkeyActions() { return m_hotkeyActions ? &*m_hotkeyActions : nullptr; }
 
 private:
     void wireNormalStart(const UpdateCheckSetup& updates);

@@ -7,7 +7,10 @@
 #include "app/Session.h"
 #include "app/StartMode.h"
 #include "app/TerminationSignals.h"
+#include "control/ActionCommand.h"
+#include "control/ControlServer.h"
 #include "files/CopyHelper.h"
+#include "platform/PeerCredentials.h"
 #include "platform/Platform.h"
 #include "rename/window/Renamer.h"
 #include "update/Installer.h"
@@ -15,10 +18,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using veltrane::app::StartMode;
@@ -42,6 +47,24 @@ std::chrono::milliseconds firstUpdateCheckDelay()
     return ok && ms >= 0 ? std::chrono::milliseconds(ms) : veltrane::update::FirstCheckDelay;
 }
 
+QString controlSocketPath()
+{
+    return veltrane::control::controlSocketPath(veltrane::platform::sessionRuntimeFolder());
+}
+
+// The channel by which `veltrane action NAME`, bound to a key by the desktop, runs a hotkey action
+// here. The program works on without it.
+std::unique_ptr<veltrane::control::ControlServer> takeCommands(veltrane::ui::HotkeyActions& actions)
+{
+    veltrane::control::CommandTable commands;
+    commands.add(veltrane::control::ActionCommandWord,
+                 veltrane::control::actionCommand([&actions](int id) { actions.run(id); }));
+    auto server = std::make_unique<veltrane::control::ControlServer>(
+        std::move(commands), veltrane::platform::createPeerCredentials());
+    server->listen(controlSocketPath());
+    return server;
+}
+
 int runClipboardManager(int argc, char** argv, StartMode mode)
 {
     QApplication app(argc, argv);
@@ -62,6 +85,10 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     veltrane::ProgramWindows windows(
         *platform, session, manager, mode,
         {veltrane::update::releasePublicKey(), firstUpdateCheckDelay()});
+    // A main-window-only start has no hotkey actions, nor takes commands.
+    std::unique_ptr<veltrane::control::ControlServer> commands;
+    if (veltrane::ui::HotkeyActions* actions = windows.hotkeyActions())
+        commands = takeCommands(*actions);
     manager.start();
     // Building the windows freed more heap than it keeps (rendered pictures, font set-up); it goes
     // back to the system before the program settles in the tray.
@@ -90,6 +117,19 @@ int runRenamer(int argc, char** argv, const QStringList& arguments)
     const veltrane::app::Session session(*platform, StartMode::Renamer,
                                          QCoreApplication::applicationFilePath());
     return veltrane::rename::runRenamer(arguments, session.savedLanguage(), *platform);
+}
+
+// `action NAME` only asks the running instance: it needs no window system, and it never takes the
+// instance lock or starts a clipboard manager of its own.
+int runActionClient(int argc, char** argv, const QStringList& arguments)
+{
+    const QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const veltrane::control::ControlClient client(controlSocketPath(), std::chrono::seconds(5));
+    return veltrane::control::runActionClient(arguments.mid(1), client, out, err);
 }
 
 int runHelper(int argc, char** argv, StartMode mode, const QStringList& arguments)
@@ -122,5 +162,7 @@ int main(int argc, char** argv)
         return runCopyHelper(argc, argv, arguments);
     if (mode == StartMode::Renamer)
         return runRenamer(argc, argv, arguments);
+    if (mode == StartMode::Action)
+        return runActionClient(argc, argv, arguments);
     return runHelper(argc, argv, mode, arguments);
 }

@@ -9,12 +9,13 @@ namespace veltrane::app {
 
 StartMode startModeFor(const QStringList& arguments)
 {
-    static const std::array<std::pair<QString, StartMode>, 5> words{{
+    static const std::array<std::pair<QString, StartMode>, 6> words{{
         {u"lololololololo"_s, StartMode::MainWindowOnly},
         {u"copy"_s, StartMode::CopyHelper},
         {u"rename"_s, StartMode::Renamer},
         {u"reboot"_s, StartMode::Reboot},
         {u"update"_s, StartMode::Update},
+        {u"action"_s, StartMode::Action},
     }};
     if (arguments.isEmpty())
         return StartMode::Normal;

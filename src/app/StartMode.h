@@ -12,6 +12,7 @@ enum class StartMode {
     Renamer,        // renames a handed-over list of files
     Reboot,         // starts a fresh instance once the running one has ended
     Update,         // swaps a downloaded version in and starts it
+    Action,         // asks the running instance to run one of its hotkey actions
 };
 
 // `arguments` are the program's arguments without the program name. Command words match exactly,

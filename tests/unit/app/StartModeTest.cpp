@@ -18,9 +18,13 @@ TEST(StartMode, FirstArgumentPicksTheModeExactly)
         {{u"rename"_s, u"/list"_s}, StartMode::Renamer},
         {{u"reboot"_s}, StartMode::Reboot},
         {{u"update"_s, u"/opt/v/veltrane"_s}, StartMode::Update},
+        {{u"action"_s, u"clear-clipboard"_s}, StartMode::Action},
+        // Without a name it is still the command, which then says how to call it.
+        {{u"action"_s}, StartMode::Action},
         // Letter case and extra characters make it a normal start.
         {{u"Copy"_s}, StartMode::Normal},
         {{u"REBOOT"_s}, StartMode::Normal},
+        {{u"Action"_s, u"show-window"_s}, StartMode::Normal},
         {{u"reboot "_s}, StartMode::Normal},
         {{u""_s, u"copy"_s}, StartMode::Normal},
         {{u"--help"_s}, StartMode::Normal},
