@@ -156,6 +156,7 @@ int main(int argc, char** argv)
 {
     const QStringList arguments = argumentsOf(argc, argv);
     const StartMode mode = veltrane::app::startModeFor(arguments);
+    veltrane::platform::chooseWindowSystem();
     if (mode == StartMode::Normal || mode == StartMode::MainWindowOnly)
         return runClipboardManager(argc, argv, mode);
     if (mode == StartMode::CopyHelper)

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace veltrane::e2e {
+
+// The Wayland desktop all tests of one run share: a headless sway with XWayland and `foot`, the
+// terminal, as the focused window. sway refuses to run as root, so when the tests do, it and
+// every program of the session run as the unprivileged user "nobody", with folders of their own.
+// Ctrl+Shift+F9 is bound in sway to `veltrane action clear-clipboard`.
+class WaylandSession : public ::testing::Environment {
+public:
+    // The uid and gid the session's programs run as when the tests run as root.
+    static constexpr unsigned SessionUser = 65534;
+
+    explicit WaylandSession(QString veltraneBinary);
+    ~WaylandSession() override;
+
+    static WaylandSession* instance();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The folder the compositor, and the program under test, use as XDG_RUNTIME_DIR.
+    QString runtimeDir() const { return m_root.filePath(QStringLiteral("runtime")); }
+    // WAYLAND_DISPLAY (a full path), DISPLAY (XWayland), SWAYSOCK, XDG_RUNTIME_DIR and a session
+    // bus address that leads nowhere.
+    QProcessEnvironment environment() const;
+    // `program` with `arguments` as the session's user runs it.
+    std::pair<QString, QStringList> asSessionUser(const QString& program,
+                                                  const QStringList& arguments) const;
+    // Hands `path` and everything below it to the session's user.
+    bool handOver(const QString& path) const;
+    // Whether foot has the keyboard focus.
+    bool footHasFocus() const;
+    // Gives foot the focus, as a click into it does; false when it does not get it.
+    bool focusFoot() const;
+    // Whether a window titled `title` is on the screen.
+    bool hasWindow(const QString& title) const;
+    // The compositor and the programs of the session, to be spared when a test ends its own.
+    QList<pid_t> pids() const;
+
+private:
+    QProcess* startDaemon(const QString& name, const QString& program,
+                          const QStringList& arguments);
+    QString swaymsg(const QStringList& arguments) const;
+    QJsonObject windowTree() const;
+
+    QString m_veltraneBinary;
+    QTemporaryDir m_root;
+    QString m_waylandDisplay;
+    QString m_swaySocket;
+    QString m_xDisplay;
+    std::vector<std::unique_ptr<QProcess>> m_daemons;
+};
+
+} // namespace veltrane::e2e

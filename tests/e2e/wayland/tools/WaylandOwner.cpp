@@ -1,0 +1,84 @@
+// Another program on the test compositor that copies one entry of several types at once, as a
+// browser or an office program does: the arguments are pairs TYPE FILE, each offering the bytes
+// of FILE as TYPE. Prints "ready" once it owns the clipboard, answers every request
+// while it does, and exits when another program takes the clipboard.
+
+#include "platform/wayland/DataControl.h"
+#include "platform/wayland/WaylandConnection.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace veltrane::platform::wayland;
+
+namespace {
+
+class Owner final : public DataControl::Listener {
+public:
+    explicit Owner(QHash<QString, QByteArray> content) : m_content(std::move(content)) {}
+
+    // The compositor first tells of the clipboard as it was; ours is the one with our types.
+    void selectionChanged(bool present, const QStringList& types) override
+    {
+        QStringList ours = m_content.keys();
+        QStringList offered = types;
+        ours.sort();
+        offered.sort();
+        if (present && offered == ours && !m_announced) {
+            m_announced = true;
+            std::puts("ready");
+            std::fflush(stdout);
+        }
+    }
+
+    void sendRequested(std::uint64_t, const QString& type, int fd) override
+    {
+        const QByteArray bytes = m_content.value(type);
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const ssize_t put = ::write(fd, bytes.constData() + written,
+                                        static_cast<std::size_t>(bytes.size() - written));
+            if (put <= 0)
+                break;
+            written += put;
+        }
+        ::close(fd);
+    }
+
+    void sourceCancelled(std::uint64_t) override { QCoreApplication::quit(); }
+
+    void offer(DataControl& control) { control.setSelection(m_content.keys()); }
+
+private:
+    QHash<QString, QByteArray> m_content;
+    bool m_announced = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QHash<QString, QByteArray> content;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.size() % 2 != 0)
+        return 2;
+    for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        QFile file(arguments[i + 1]);
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        content.insert(arguments[i], file.readAll());
+    }
+    WaylandConnection connection;
+    Owner owner(content);
+    std::unique_ptr<DataControl> control = bindDataControl(connection, owner);
+    if (!control)
+        return 1;
+    owner.offer(*control);
+    return QCoreApplication::exec();
+}
