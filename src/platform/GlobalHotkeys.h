@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 
@@ -20,21 +21,44 @@ inline constexpr int virtualKey(ShortcutCode code)
 }
 } // namespace shortcut
 
+// How the hotkeys reach the program on this desktop.
+enum class HotkeyMechanism {
+    // The program grabs each key itself and knows at once whether it got it.
+    KeyGrabs,
+    // The desktop binds the keys once the user agrees, and may choose other keys than the ones
+    // the program asked for.
+    DesktopShortcuts,
+    // Neither: only the desktop's own keyboard settings can run the program's actions.
+    None,
+};
+
 // System-wide hotkeys, registered by a caller-chosen id.
 class GlobalHotkeys : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Whether this desktop lets a program grab keys at all.
-    virtual bool canRegister() const = 0;
+    virtual HotkeyMechanism mechanism() const = 0;
+    // Whether this desktop lets a program have hotkeys at all.
+    bool canRegister() const { return mechanism() != HotkeyMechanism::None; }
     // Grabs the key; false when the desktop refuses it (another program holds it, or the key
-    // has no counterpart here). Registering an id again replaces its key.
+    // has no counterpart here). Registering an id again replaces its key. Where the desktop binds
+    // the keys, true only means the key was passed on: the desktop answers later.
     virtual bool registerHotkey(int id, ShortcutCode code) = 0;
     virtual void unregisterHotkey(int id) = 0;
+    // The keys that run hotkey `id` as the desktop describes them ("Ctrl+Shift+V"), where the
+    // desktop chooses them; empty otherwise, and while the desktop has bound no key to it.
+    virtual QString triggerDescription(int id) const
+    {
+        Q_UNUSED(id);
+        return {};
+    }
 
 Q_SIGNALS:
     void activated(int id);
+    void mechanismChanged();
+    // The desktop reported other keys for some hotkeys.
+    void triggersChanged();
 };
 
 } // namespace veltrane::platform

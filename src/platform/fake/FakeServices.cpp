@@ -66,6 +66,18 @@ bool FakeGlobalHotkeys::registerHotkey(int id, ShortcutCode code)
     return true;
 }
 
+void FakeGlobalHotkeys::setMechanism(HotkeyMechanism mechanism)
+{
+    m_mechanism = mechanism;
+    Q_EMIT mechanismChanged();
+}
+
+void FakeGlobalHotkeys::setTriggerDescription(int id, const QString& description)
+{
+    m_triggers.insert(id, description);
+    Q_EMIT triggersChanged();
+}
+
 bool FakeGlobalHotkeys::press(int id)
 {
     if (!m_registered.contains(id))

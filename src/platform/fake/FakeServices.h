@@ -113,15 +113,21 @@ private:
 };
 
 // Hotkeys that tests press by id or by key. A key that another program holds, or that another
-// id already has, cannot be registered.
+// id already has, cannot be registered. They are grabbed keys unless a test lets the desktop
+// bind them, or have none at all.
 class FakeGlobalHotkeys final : public GlobalHotkeys {
     Q_OBJECT
 public:
     using GlobalHotkeys::GlobalHotkeys;
 
-    bool canRegister() const override { return true; }
+    HotkeyMechanism mechanism() const override { return m_mechanism; }
     bool registerHotkey(int id, ShortcutCode code) override;
     void unregisterHotkey(int id) override { m_registered.remove(id); }
+    QString triggerDescription(int id) const override { return m_triggers.value(id); }
+
+    void setMechanism(HotkeyMechanism mechanism);
+    // The desktop reports `description` as the keys of hotkey `id`.
+    void setTriggerDescription(int id, const QString& description);
 
     // From now on another program holds `code`.
     void setTaken(ShortcutCode code) { m_taken.insert(code); }
@@ -132,8 +138,10 @@ public:
     bool pressCode(ShortcutCode code);
 
 private:
+    HotkeyMechanism m_mechanism = HotkeyMechanism::KeyGrabs;
     QMap<int, ShortcutCode> m_registered;
     QSet<ShortcutCode> m_taken;
+    QMap<int, QString> m_triggers;
 };
 
 class FakeFileOperations final : public FileOperations {

@@ -21,7 +21,10 @@ public:
     X11GlobalHotkeys(const X11GlobalHotkeys&) = delete;
     X11GlobalHotkeys& operator=(const X11GlobalHotkeys&) = delete;
 
-    bool canRegister() const override { return m_root != 0; }
+    HotkeyMechanism mechanism() const override
+    {
+        return m_root != 0 ? HotkeyMechanism::KeyGrabs : HotkeyMechanism::None;
+    }
     bool registerHotkey(int id, ShortcutCode code) override;
     void unregisterHotkey(int id) override;
 
