@@ -93,16 +93,29 @@ protected:
         return rows;
     }
 
+    // The history's texts, for failure messages.
+    std::string describeHistory()
+    {
+        QStringList texts;
+        for (const auto& row : history())
+            texts.append(row.first);
+        return "history: [" + texts.join(u" | "_s).toStdString() + "]";
+    }
+
     bool historyEndsWith(const QString& text, const QString& kind)
     {
         const auto rows = history();
         return !rows.isEmpty() && rows.last() == std::pair(text, kind);
     }
 
-    // Another Wayland program copies `content` (type to bytes) as one entry, and keeps it.
-    void copyEntry(const QList<std::pair<QString, QByteArray>>& content)
+    // Another Wayland program copies `content` (type to bytes) as one entry, and keeps it; it
+    // never answers for the `hanging` types.
+    void copyEntry(const QList<std::pair<QString, QByteArray>>& content,
+                   const QStringList& hanging = {})
     {
         QStringList arguments;
+        for (const QString& type : hanging)
+            arguments.append({type, u"-"_s});
         for (int i = 0; i < content.size(); ++i) {
             const QString file = m_sandbox->path(u"tmp/format-%1"_s.arg(i));
             ASSERT_TRUE(writeFile(file, content[i].second));
@@ -170,6 +183,17 @@ TEST_F(WaylandClipboardTest, AnEntryOfSeveralTypesComesBackWithEveryTypeWhenItsO
     for (const auto& [type, bytes] : content)
         EXPECT_EQ(paste(type), bytes) << type.toStdString();
     EXPECT_EQ(history().size(), 1) << "the entry put back was recorded again";
+}
+
+// A type whose owner never writes it costs the read its deadline, not the capture.
+TEST_F(WaylandClipboardTest, ATypeThatNeverArrivesIsLeftOutAndTheRestCaptured)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        copyEntry({{u"text/plain;charset=utf-8"_s, "arrives"}}, {u"application/x-never"_s}));
+    ASSERT_TRUE(waitUntil([&] { return historyEndsWith(u"arrives"_s, u"CF_TEXT"_s); }));
+    ASSERT_TRUE(run(u"wl-copy"_s, {u"next copy"_s}).ok());
+    EXPECT_TRUE(waitUntil([&] { return historyEndsWith(u"next copy"_s, u"CF_TEXT"_s); }))
+        << describeHistory();
 }
 
 TEST_F(WaylandClipboardTest, ASecretIsNeverStored)

@@ -1,6 +1,7 @@
 // Another program on the test compositor that copies one entry of several types at once, as a
 // browser or an office program does: the arguments are pairs TYPE FILE, each offering the bytes
-// of FILE as TYPE. Prints "ready" once it owns the clipboard, answers every request
+// of FILE as TYPE; FILE "-" offers a type that is never written, as a program that hangs.
+// Prints "ready" once it owns the clipboard, answers every request
 // while it does, and exits when another program takes the clipboard.
 
 #include "platform/wayland/DataControl.h"
@@ -25,7 +26,7 @@ public:
     // The compositor first tells of the clipboard as it was; ours is the one with our types.
     void selectionChanged(bool present, const QStringList& types) override
     {
-        QStringList ours = m_content.keys();
+        QStringList ours = m_content.keys() + m_hanging;
         QStringList offered = types;
         ours.sort();
         offered.sort();
@@ -38,6 +39,10 @@ public:
 
     void sendRequested(std::uint64_t, const QString& type, int fd) override
     {
+        if (!m_content.contains(type)) {
+            m_unanswered.append(fd);
+            return;
+        }
         const QByteArray bytes = m_content.value(type);
         qsizetype written = 0;
         while (written < bytes.size()) {
@@ -52,10 +57,13 @@ public:
 
     void sourceCancelled(std::uint64_t) override { QCoreApplication::quit(); }
 
-    void offer(DataControl& control) { control.setSelection(m_content.keys()); }
+    void offer(DataControl& control) { control.setSelection(m_content.keys() + m_hanging); }
+    void hangOn(const QString& type) { m_hanging.append(type); }
 
 private:
     QHash<QString, QByteArray> m_content;
+    QStringList m_hanging;
+    QList<int> m_unanswered;
     bool m_announced = false;
 };
 
@@ -65,10 +73,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QHash<QString, QByteArray> content;
+    QStringList hanging;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.size() % 2 != 0)
         return 2;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
+        if (arguments[i + 1] == u"-") {
+            hanging.append(arguments[i]);
+            continue;
+        }
         QFile file(arguments[i + 1]);
         if (!file.open(QIODevice::ReadOnly))
             return 2;
@@ -76,6 +89,8 @@ int main(int argc, char** argv)
     }
     WaylandConnection connection;
     Owner owner(content);
+    for (const QString& type : hanging)
+        owner.hangOn(type);
     std::unique_ptr<DataControl> control = bindDataControl(connection, owner);
     if (!control)
         return 1;
