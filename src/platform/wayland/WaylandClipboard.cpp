@@ -167,9 +167,10 @@ void WaylandClipboard::selectionChanged(bool present, const QStringList& types)
 {
     m_hasSelection = present;
     m_offeredTypes = types;
-    // A read under way was of the content before; its owner is gone.
+    // A read under way was of the content before; its owner is gone. It ends here and now, so
+    // that none of its timers or pipes can act on the new selection.
     if (m_read) {
-        m_read.release()->deleteLater();
+        m_read.reset();
         const PendingRead pending = std::exchange(m_reading, {});
         deliver(pending.context, pending.done, nullptr);
     }
