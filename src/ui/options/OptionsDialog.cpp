@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/common/BorderlessWindow.h"
 #include "ui/common/GlowButton.h"
+#include "ui/options/DesktopHotkeys.h"
 #include "ui/options/HotkeyEdit.h"
 #include "ui/options/HotkeyRegistration.h"
 #include "ui/options/OptionsMessages.h"
@@ -12,10 +13,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStackedLayout>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -26,6 +29,7 @@ namespace {
 constexpr QColor Background{0xBF, 0xDB, 0xFF};
 constexpr QColor WorkingLabel{0x00, 0x00, 0x00};
 constexpr QColor RefusedLabel{0xF4, 0x00, 0x00};
+constexpr QColor DesktopTriggerText{0x40, 0x40, 0x40};
 
 constexpr QRect PagesGeometry{8, 8, 424, 370};
 constexpr QSize ButtonSize{91, 21};
@@ -51,6 +55,11 @@ constexpr QSize HotkeyBoxSize{121, 19};
 constexpr int HotkeyLeft = 16;
 constexpr int HotkeyFirstTop = 16;
 constexpr int HotkeyStep = 25;
+// Where the desktop binds the keys, each row has a second line: the keys the desktop reports,
+// below the box and the label's second line.
+constexpr int DesktopHotkeyStep = 44;
+constexpr int TriggerOffset = 23;
+constexpr int TriggerWidth = 397;
 constexpr int HotkeyLabelLeft = 143;
 constexpr int HotkeyLabelWidth = 270;
 constexpr int OneLineHeight = 13;
@@ -60,6 +69,14 @@ constexpr int OneLineOffset = 2;
 constexpr int TwoLinesOffset = -4;
 constexpr int RedNoteWidth = 400;
 constexpr QPoint RedNotePlace{10, 324};
+// Between the note about the desktop's keys and the red note below it.
+constexpr int NoteGap = 4;
+// Where no program may have global hotkeys: a note, then each action with its command below it.
+constexpr int CommandsWidth = 392;
+constexpr int CommandsGap = 10;
+constexpr int CommandStep = 38;
+constexpr int CommandOffset = 16;
+constexpr int CommandIndent = 32;
 // Room for a glow button's caption beyond the text itself: its margins and border.
 constexpr int CaptionPadding = 14;
 
@@ -73,9 +90,9 @@ std::size_t at(OptionSwitch which)
     return static_cast<std::size_t>(which);
 }
 
-int hotkeyTop(int number)
+int hotkeyTop(int number, bool desktopRows)
 {
-    return HotkeyFirstTop + (number - 1) * HotkeyStep;
+    return HotkeyFirstTop + (number - 1) * (desktopRows ? DesktopHotkeyStep : HotkeyStep);
 }
 
 // A button at least as wide as its caption; a wider one grows away from `anchor`'s edge.
@@ -126,6 +143,10 @@ OptionsDialog::OptionsDialog(OptionsServices services)
     buildMainPage(mainPage);
     buildHotkeysPage(hotkeysPage);
     buildButtons();
+    connect(&m_services.hotkeys, &platform::GlobalHotkeys::mechanismChanged, this,
+            &OptionsDialog::renderHotkeysPage);
+    connect(&m_services.hotkeys, &platform::GlobalHotkeys::triggersChanged, this,
+            &OptionsDialog::renderHotkeysPage);
 
     QRect placed(QPoint(0, 0), Size);
     placed.moveCenter(m_services.platform.desktop->screenGeometry().center());
@@ -208,21 +229,57 @@ void OptionsDialog::buildMainPage(QWidget* page)
 
 void OptionsDialog::buildHotkeysPage(QWidget* page)
 {
+    m_hotkeyPanels = new QStackedLayout(page);
+    m_keysPanel = new QWidget();
+    m_commandsPanel = new QWidget();
+    m_hotkeyPanels->addWidget(m_keysPanel);
+    m_hotkeyPanels->addWidget(m_commandsPanel);
+    m_frame->addDraggableArea(m_keysPanel);
+    m_frame->addDraggableArea(m_commandsPanel);
+    buildKeysPanel(m_keysPanel);
+    buildCommandsPanel(m_commandsPanel);
+}
+
+void OptionsDialog::buildKeysPanel(QWidget* panel)
+{
     for (int number = 1; number <= app::HotkeyCount; ++number) {
-        const int top = hotkeyTop(number);
-        auto* box = new HotkeyEdit(page);
+        const int top = hotkeyTop(number, false);
+        auto* box = new HotkeyEdit(panel);
         box->setGeometry(QRect(QPoint(HotkeyLeft, top), HotkeyBoxSize));
         connect(box, &HotkeyEdit::codeEdited, this, [this, number](platform::ShortcutCode code) {
             m_form.hotkeys.at(at(number)) = code;
         });
         m_hotkeyBoxes.at(at(number)) = box;
-        QLabel* label = addLabel(page, {HotkeyLabelLeft, top + OneLineOffset});
+        QLabel* label = addLabel(panel, {HotkeyLabelLeft, top + OneLineOffset});
         label->setWordWrap(true);
         m_hotkeyLabels.at(at(number)) = label;
+        QLabel* trigger = addLabel(panel, {HotkeyLeft, top + TriggerOffset});
+        setTextColour(trigger, DesktopTriggerText);
+        trigger->hide();
+        m_triggerLabels.at(at(number)) = trigger;
     }
-    m_redNote = addLabel(page, RedNotePlace);
+    m_desktopNote = addLabel(panel, RedNotePlace);
+    m_desktopNote->setWordWrap(true);
+    m_desktopNote->hide();
+    m_redNote = addLabel(panel, RedNotePlace);
     m_redNote->setWordWrap(true);
     setTextColour(m_redNote, RefusedLabel);
+}
+
+void OptionsDialog::buildCommandsPanel(QWidget* panel)
+{
+    m_commandsNote = addLabel(panel, {HotkeyLeft, HotkeyFirstTop});
+    m_commandsNote->setWordWrap(true);
+    const QFont commandFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (int number = 1; number <= app::HotkeyCount; ++number) {
+        m_commandNames.at(at(number)) = addLabel(panel, {HotkeyLeft, 0});
+        // Selectable, to be copied into the desktop's settings; so not a place to drag from.
+        auto* command = new QLabel(actionCommand(number), panel);
+        command->setFont(commandFont);
+        command->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        command->adjustSize();
+        m_commandLabels.at(at(number)) = command;
+    }
 }
 
 void OptionsDialog::buildButtons()
@@ -256,6 +313,26 @@ HotkeyEdit& OptionsDialog::hotkeyBox(int number) const
 QLabel& OptionsDialog::hotkeyLabel(int number) const
 {
     return *m_hotkeyLabels.at(at(number));
+}
+
+QLabel& OptionsDialog::triggerLabel(int number) const
+{
+    return *m_triggerLabels.at(at(number));
+}
+
+bool OptionsDialog::showsCommands() const
+{
+    return m_hotkeyPanels->currentWidget() == m_commandsPanel;
+}
+
+QLabel& OptionsDialog::commandName(int number) const
+{
+    return *m_commandNames.at(at(number));
+}
+
+QLabel& OptionsDialog::commandLabel(int number) const
+{
+    return *m_commandLabels.at(at(number));
 }
 
 OptionsPage OptionsDialog::currentPage() const
@@ -332,13 +409,13 @@ void OptionsDialog::setLanguage()
     for (int number = 1; number <= app::HotkeyCount; ++number) {
         hotkeyBox(number).setLanguage(lang);
         hotkeyLabel(number).setText(HotkeyLabels.at(at(number)).in(lang));
+        commandName(number).setText(HotkeyLabels.at(at(number)).in(lang));
     }
-    placeHotkeyLabels();
-    // The note ends where its one line would end, and grows upwards when it wraps.
     m_redNote->setText(RedNote.in(lang));
-    const int noteHeight = m_redNote->heightForWidth(RedNoteWidth);
-    m_redNote->setGeometry(RedNotePlace.x(), RedNotePlace.y() + OneLineHeight - noteHeight,
-                           RedNoteWidth, noteHeight);
+    m_desktopNote->setText(DesktopNote.in(lang));
+    m_commandsNote->setText(CommandsNote.in(lang));
+    placeCommands();
+    renderHotkeysPage();
     fitCaption(m_ok, OkCaption.in(lang), QRect(OkPlace, ButtonSize), Qt::LeftEdge);
     fitCaption(m_cancel, CancelCaption.in(lang), QRect(CancelPlace, ButtonSize), Qt::LeftEdge);
     fitCaption(m_default, DefaultCaption.in(lang), QRect(DefaultPlace, ButtonSize), Qt::RightEdge);
@@ -363,17 +440,64 @@ void OptionsDialog::placeBesideCaptions()
     m_folderList->setGeometry(list);
 }
 
+void OptionsDialog::renderHotkeysPage()
+{
+    const platform::HotkeyMechanism mechanism = m_services.hotkeys.mechanism();
+    m_hotkeyPanels->setCurrentWidget(mechanism == platform::HotkeyMechanism::None ? m_commandsPanel
+                                                                                  : m_keysPanel);
+    const bool desktopRows = mechanism == platform::HotkeyMechanism::DesktopShortcuts;
+    for (int number = 1; number <= app::HotkeyCount; ++number) {
+        const int top = hotkeyTop(number, desktopRows);
+        hotkeyBox(number).move(HotkeyLeft, top);
+        QLabel& trigger = triggerLabel(number);
+        trigger.setText(
+            desktopTriggerText(m_services.hotkeys.triggerDescription(number), language()));
+        trigger.setGeometry(HotkeyLeft, top + TriggerOffset, TriggerWidth, OneLineHeight);
+        trigger.setVisible(desktopRows);
+    }
+    placeHotkeyLabels(desktopRows);
+    placeNotes(desktopRows);
+}
+
 // A label whose text needs two lines in the font shown (the third one in Russian) is placed
 // higher, so that both lines stand beside its box.
-void OptionsDialog::placeHotkeyLabels()
+void OptionsDialog::placeHotkeyLabels(bool desktopRows)
 {
     for (int number = 1; number <= app::HotkeyCount; ++number) {
         QLabel& label = hotkeyLabel(number);
         const bool twoLines =
             label.fontMetrics().horizontalAdvance(label.text()) > HotkeyLabelWidth;
-        const int top = hotkeyTop(number) + (twoLines ? TwoLinesOffset : OneLineOffset);
+        const int top =
+            hotkeyTop(number, desktopRows) + (twoLines ? TwoLinesOffset : OneLineOffset);
         label.setGeometry(HotkeyLabelLeft, top, HotkeyLabelWidth,
                           twoLines ? TwoLinesHeight : OneLineHeight);
+    }
+}
+
+// The red note ends where its one line would end, and grows upwards when it wraps; the note
+// about the desktop's keys stands above it.
+void OptionsDialog::placeNotes(bool desktopRows)
+{
+    const int redHeight = m_redNote->heightForWidth(RedNoteWidth);
+    const int redTop = RedNotePlace.y() + OneLineHeight - redHeight;
+    m_redNote->setGeometry(RedNotePlace.x(), redTop, RedNoteWidth, redHeight);
+    const int desktopHeight = m_desktopNote->heightForWidth(RedNoteWidth);
+    m_desktopNote->setGeometry(RedNotePlace.x(), redTop - NoteGap - desktopHeight, RedNoteWidth,
+                               desktopHeight);
+    m_desktopNote->setVisible(desktopRows);
+}
+
+void OptionsDialog::placeCommands()
+{
+    const int noteHeight = m_commandsNote->heightForWidth(CommandsWidth);
+    m_commandsNote->setGeometry(HotkeyLeft, HotkeyFirstTop, CommandsWidth, noteHeight);
+    const int firstTop = HotkeyFirstTop + noteHeight + CommandsGap;
+    for (int number = 1; number <= app::HotkeyCount; ++number) {
+        const int top = firstTop + (number - 1) * CommandStep;
+        QLabel& name = commandName(number);
+        name.move(HotkeyLeft, top);
+        name.adjustSize();
+        commandLabel(number).move(CommandIndent, top + CommandOffset);
     }
 }
 
@@ -474,6 +598,9 @@ void OptionsDialog::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    // Keys the desktop binds stay as they are: binding them anew could ask the user again.
+    if (m_services.hotkeys.mechanism() != platform::HotkeyMechanism::KeyGrabs)
         return;
     // The boxes take every combination only while no hotkey holds it.
     if (isActiveWindow())

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QStackedLayout;
 class QTabWidget;
 
 namespace veltrane::app {
@@ -54,9 +55,11 @@ struct OptionsServices {
 
 // The options dialog: the settings on two pages, "Main" and "Global hotkeys", applied by OK. It
 // exists for the life of the program, hidden or shown, and keeps the six global hotkeys
-// registered with the saved keys; while it is the active window they are let go, so that the
-// hotkey boxes receive every combination, and while it is open behind another window they follow
-// the boxes' unsaved keys.
+// registered with the saved keys. Keys the program grabs itself are let go while it is the
+// active window, so that the hotkey boxes receive every combination, and follow the boxes'
+// unsaved keys while it is open behind another window. Where the desktop binds the keys, the
+// page shows beside each box the keys the desktop reports; where no program may have global
+// hotkeys, it shows the commands to bind in the desktop's own settings instead of the boxes.
 class OptionsDialog final : public QWidget {
     Q_OBJECT
 public:
@@ -99,6 +102,15 @@ public:
     HotkeyEdit& hotkeyBox(int number) const;
     QLabel& hotkeyLabel(int number) const;
     QLabel& redNote() const { return *m_redNote; }
+    // The keys the desktop reports under box 1 to 6, and the note about them.
+    QLabel& triggerLabel(int number) const;
+    QLabel& desktopNote() const { return *m_desktopNote; }
+    // Whether the page shows the commands rather than the boxes.
+    bool showsCommands() const;
+    QLabel& commandsNote() const { return *m_commandsNote; }
+    // The action and the command of hotkey 1 to 6.
+    QLabel& commandName(int number) const;
+    QLabel& commandLabel(int number) const;
     GlowButton& okButton() const { return *m_ok; }
     GlowButton& cancelButton() const { return *m_cancel; }
     GlowButton& defaultButton() const { return *m_default; }
@@ -117,13 +129,20 @@ protected:
 private:
     void buildMainPage(QWidget* page);
     void buildHotkeysPage(QWidget* page);
+    void buildKeysPanel(QWidget* panel);
+    void buildCommandsPanel(QWidget* panel);
     void buildButtons();
     QLabel* addLabel(QWidget* parent, const QPoint& place);
     // Shows the form in the controls.
     void render();
     void renderFolder();
     void placeBesideCaptions();
-    void placeHotkeyLabels();
+    // Shows the boxes or the commands, as the hotkeys reach the program now, with the keys the
+    // desktop reports.
+    void renderHotkeysPage();
+    void placeHotkeyLabels(bool desktopRows);
+    void placeNotes(bool desktopRows);
+    void placeCommands();
     void chooseFolderItem(int mode);
     void previewOpacity(int trackPosition);
     // Hides and runs what every closing does: page 1, the hotkeys from the option file.
@@ -152,6 +171,14 @@ private:
     std::array<HotkeyEdit*, app::HotkeyCount> m_hotkeyBoxes{};
     std::array<QLabel*, app::HotkeyCount> m_hotkeyLabels{};
     QLabel* m_redNote = nullptr;
+    QStackedLayout* m_hotkeyPanels = nullptr;
+    QWidget* m_keysPanel = nullptr;
+    QWidget* m_commandsPanel = nullptr;
+    std::array<QLabel*, app::HotkeyCount> m_triggerLabels{};
+    QLabel* m_desktopNote = nullptr;
+    QLabel* m_commandsNote = nullptr;
+    std::array<QLabel*, app::HotkeyCount> m_commandNames{};
+    std::array<QLabel*, app::HotkeyCount> m_commandLabels{};
     GlowButton* m_ok = nullptr;
     GlowButton* m_cancel = nullptr;
     GlowButton* m_default = nullptr;

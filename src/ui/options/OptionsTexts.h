@@ -60,6 +60,22 @@ inline constexpr BilingualText RedNote{
     u"If the hot key is highlighted in red, it is necessary to reconfigure",
     u"Если горячая клавиша подсвечена красным, необходимо её перенастроить"};
 
+// Where the desktop binds the hotkeys itself: the keys it reports under each box, and a note.
+inline constexpr BilingualText DesktopTrigger{u"Desktop: %1", u"В системе: %1"};
+inline constexpr BilingualText NoDesktopTrigger{u"Desktop: no keys yet",
+                                                u"В системе: клавиши пока не назначены"};
+inline constexpr BilingualText DesktopNote{
+    u"The desktop asks you to confirm these keys and may choose others. You can change them in "
+    u"its keyboard settings.",
+    u"Рабочий стол попросит подтвердить эти клавиши и может выбрать другие. Изменить их можно в "
+    u"его настройках клавиатуры."};
+// Where no program may have global hotkeys: the commands to bind in the desktop's own settings.
+inline constexpr BilingualText CommandsNote{
+    u"This desktop does not let programs set global hotkeys. Bind these commands to keys in its "
+    u"keyboard settings:",
+    u"Этот рабочий стол не даёт программам назначать глобальные горячие клавиши. Назначьте "
+    u"клавиши этим командам в его настройках клавиатуры:"};
+
 inline constexpr BilingualText OkCaption{u"Ok", u"Ок"};
 inline constexpr BilingualText CancelCaption{u"Cancel", u"Отмена"};
 inline constexpr BilingualText DefaultCaption{u"Default", u"По умолчанию"};

@@ -2,6 +2,7 @@
 
 #include "../common/MouseEvents.h"
 #include "../common/SessionWorld.h"
+#include "app/ActionNames.h"
 #include "app/IniFile.h"
 #include "app/OptionsFile.h"
 #include "ui/common/GlowButton.h"
@@ -23,6 +24,7 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using app::Option;
+using platform::HotkeyMechanism;
 using ui::GlowButton;
 using ui::options::OptionsDialog;
 using ui::options::OptionsPage;
@@ -46,6 +48,45 @@ QColor textColour(const QLabel& label)
 {
     return label.palette().color(QPalette::WindowText);
 }
+
+// What is wrong with the layout of `panel` as shown: visible controls that overlap or stick out
+// of it, and labels too small for their text. Empty when nothing is. The red note is not held to
+// the page's edge: its last row of pixels, blank below the text, has always lain on it.
+std::string layoutFaults(const QWidget& panel, const QWidget& redNote)
+{
+    QList<const QWidget*> shown;
+    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(&panel))
+            shown.append(child);
+    }
+    const auto name = [](const QWidget* widget) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        return label ? label->text() : QString::fromLatin1(widget->metaObject()->className());
+    };
+    QStringList faults;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QRect place = shown[i]->geometry();
+        if (shown[i] != &redNote && !panel.rect().contains(place))
+            faults.append(u"outside: "_s + name(shown[i]));
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            if (place.intersects(shown[j]->geometry()))
+                faults.append(name(shown[i]) + u" overlaps "_s + name(shown[j]));
+        }
+        const auto* label = qobject_cast<const QLabel*>(shown[i]);
+        const bool clipped =
+            label && (label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                                        : label->sizeHint().width() > label->width() ||
+                                              label->fontMetrics().height() > label->height());
+        if (clipped)
+            faults.append(u"clipped: "_s + name(shown[i]));
+    }
+    return faults.join(u"; "_s).toStdString();
+}
+
+struct BilingualNote {
+    int language;
+    QString text;
+};
 
 bool activate(QWidget& window)
 {
@@ -497,6 +538,114 @@ TEST_F(OptionsDialogTest, WhileOpenTheHotkeysAreLetGoWhenActiveAndFollowTheBoxes
     // A hidden dialog leaves the hotkeys alone when the focus moves.
     ASSERT_TRUE(activate(otherWindow));
     EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+}
+
+TEST_F(OptionsDialogTest, WhereTheDesktopBindsTheKeysEachBoxShowsTheKeysItReports)
+{
+    EXPECT_FALSE(dialog.triggerLabel(1).isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.desktopNote().isVisibleTo(&dialog));
+    fake.hotkeys.setTriggerDescription(1, u"Ctrl+Shift+V"_s);
+    fake.hotkeys.setTriggerDescription(2, u"Meta+X"_s);
+    fake.hotkeys.setMechanism(HotkeyMechanism::DesktopShortcuts);
+
+    struct Shown {
+        int language;
+        QString first;
+        QString third;
+        QString note;
+    };
+    const Shown languages[] = {
+        {0, u"Desktop: Ctrl+Shift+V"_s, u"Desktop: no keys yet"_s,
+         u"The desktop asks you to confirm these keys and may choose others. You can change "
+         u"them in its keyboard settings."_s},
+        {1, u"В системе: Ctrl+Shift+V"_s, u"В системе: клавиши пока не назначены"_s,
+         u"Рабочий стол попросит подтвердить эти клавиши и может выбрать другие. Изменить их "
+         u"можно в его настройках клавиатуры."_s},
+    };
+    for (const Shown& shown : languages) {
+        session.state().settings.language = shown.language;
+        dialog.open();
+        dialog.showPage(OptionsPage::Hotkeys);
+        EXPECT_FALSE(dialog.showsCommands());
+        for (int number = 1; number <= 6; ++number) {
+            EXPECT_TRUE(dialog.hotkeyBox(number).isVisible()) << number;
+            EXPECT_TRUE(dialog.triggerLabel(number).isVisible()) << number;
+        }
+        EXPECT_EQ(dialog.triggerLabel(1).text(), shown.first);
+        EXPECT_TRUE(dialog.triggerLabel(2).text().endsWith(u": Meta+X"));
+        EXPECT_EQ(dialog.triggerLabel(3).text(), shown.third);
+        EXPECT_TRUE(dialog.desktopNote().isVisible());
+        EXPECT_EQ(dialog.desktopNote().text(), shown.note);
+        EXPECT_TRUE(dialog.redNote().isVisible());
+        EXPECT_EQ(layoutFaults(*dialog.hotkeyBox(1).parentWidget(), dialog.redNote()), "");
+        dialog.cancel();
+    }
+
+    // A key the desktop reports later shows at once.
+    fake.hotkeys.setTriggerDescription(3, u"F7"_s);
+    EXPECT_EQ(dialog.triggerLabel(3).text(), u"В системе: F7"_s);
+}
+
+TEST_F(OptionsDialogTest, KeysTheDesktopBindsStayBoundWhileTheDialogIsActive)
+{
+    fake.hotkeys.setMechanism(HotkeyMechanism::DesktopShortcuts);
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+
+    // The new key is bound when the dialog closes with OK.
+    press(2, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+    dialog.accept();
+    EXPECT_EQ(fake.hotkeys.registered().value(2), 0x4078);
+}
+
+TEST_F(OptionsDialogTest, WhereNoProgramMayHaveHotkeysThePageShowsTheCommandsToBind)
+{
+    fake.hotkeys.setMechanism(HotkeyMechanism::None);
+    const BilingualNote notes[] = {
+        {0, u"This desktop does not let programs set global hotkeys. Bind these commands to keys "
+            u"in its keyboard settings:"_s},
+        {1, u"Этот рабочий стол не даёт программам назначать глобальные горячие клавиши. "
+            u"Назначьте клавиши этим командам в его настройках клавиатуры:"_s},
+    };
+    for (const BilingualNote& note : notes) {
+        session.state().settings.language = note.language;
+        dialog.open();
+        dialog.showPage(OptionsPage::Hotkeys);
+        ASSERT_TRUE(dialog.showsCommands());
+        EXPECT_FALSE(dialog.hotkeyBox(1).isVisible());
+        EXPECT_FALSE(dialog.redNote().isVisible());
+        EXPECT_EQ(dialog.commandsNote().text(), note.text);
+        for (const app::NamedAction& action : app::NamedActions) {
+            const QLabel& command = dialog.commandLabel(action.hotkeyId);
+            EXPECT_TRUE(command.isVisible());
+            EXPECT_EQ(command.text(), u"veltrane action "_s + action.name);
+            EXPECT_TRUE(command.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+            EXPECT_EQ(dialog.commandName(action.hotkeyId).text(),
+                      dialog.hotkeyLabel(action.hotkeyId).text());
+        }
+        EXPECT_EQ(layoutFaults(*dialog.commandLabel(1).parentWidget(), dialog.redNote()), "");
+        dialog.cancel();
+    }
+
+    // Once the desktop offers to bind keys, the boxes are back.
+    fake.hotkeys.setMechanism(HotkeyMechanism::DesktopShortcuts);
+    EXPECT_FALSE(dialog.showsCommands());
+}
+
+TEST_F(OptionsDialogTest, GrabbedKeysShowNothingOfTheDesktopAndFitInBothLanguages)
+{
+    for (const int language : {0, 1}) {
+        session.state().settings.language = language;
+        dialog.open();
+        dialog.showPage(OptionsPage::Hotkeys);
+        EXPECT_FALSE(dialog.showsCommands());
+        EXPECT_FALSE(dialog.triggerLabel(1).isVisible());
+        EXPECT_FALSE(dialog.desktopNote().isVisible());
+        EXPECT_EQ(layoutFaults(*dialog.hotkeyBox(1).parentWidget(), dialog.redNote()), "");
+        dialog.cancel();
+    }
 }
 
 } // namespace
