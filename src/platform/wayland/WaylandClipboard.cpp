@@ -137,6 +137,7 @@ void WaylandClipboard::clear()
     m_ownSource = 0;
     m_ownFormats.clear();
     m_control->clearSelection();
+    notifyChanged();
 }
 
 bool WaylandClipboard::write(const QList<ClipboardFormat>& formats)
@@ -160,6 +161,9 @@ bool WaylandClipboard::offer(std::unique_ptr<QMimeData> data)
 {
     m_ownFormats = mime::formatsOf(*data);
     m_ownSource = m_control->setSelection(offeredTypes(m_ownFormats));
+    // Our own change is announced while it is made, as on X11, so that the caller knows it for
+    // its own; the compositor's word on it comes later and is not announced again.
+    notifyChanged();
     return m_ownSource != 0;
 }
 
@@ -174,7 +178,9 @@ void WaylandClipboard::selectionChanged(bool present, const QStringList& types)
         const PendingRead pending = std::exchange(m_reading, {});
         deliver(pending.context, pending.done, nullptr);
     }
-    notifyChanged();
+    const bool ours = present ? ownsSelection() : m_emptiedByUs;
+    if (!ours)
+        notifyChanged();
     if (present)
         m_emptiedByUs = false;
     else if (!m_emptiedByUs)

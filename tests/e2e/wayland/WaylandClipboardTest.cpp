@@ -185,6 +185,24 @@ TEST_F(WaylandClipboardTest, AnEntryOfSeveralTypesComesBackWithEveryTypeWhenItsO
     EXPECT_EQ(history().size(), 1) << "the entry put back was recorded again";
 }
 
+// The user picks an older slot in the main window (on XWayland) with the keys: it goes back on the
+// Wayland clipboard for other programs, and putting it there records nothing new.
+TEST_F(WaylandClipboardTest, ASlotPutBackFromTheMainWindowIsPastedAndNotRecordedAgain)
+{
+    const QStringList texts = {u"slot one"_s, u"slot two"_s, u"slot three"_s};
+    for (const QString& text : texts) {
+        ASSERT_TRUE(run(u"wl-copy"_s, {text}).ok());
+        ASSERT_TRUE(waitUntil([&] { return historyEndsWith(text, u"CF_TEXT"_s); }));
+    }
+    ASSERT_TRUE(m_session->focus(u"Veltrane v1.8"_s));
+    // Space shows the cursor on the newest slot, Left moves it to slot 2, Enter puts it back.
+    ASSERT_TRUE(
+        run(u"wtype"_s, {u"-k"_s, u"space"_s, u"-k"_s, u"Left"_s, u"-k"_s, u"Return"_s}).ok());
+    ASSERT_TRUE(waitUntil([&] { return paste(u"text/plain;charset=utf-8"_s) == "slot two"; }));
+    EXPECT_FALSE(waitUntil([&] { return history().size() != texts.size(); }, 1500))
+        << describeHistory();
+}
+
 // A type whose owner never writes it costs the read its deadline, not the capture.
 TEST_F(WaylandClipboardTest, ATypeThatNeverArrivesIsLeftOutAndTheRestCaptured)
 {

@@ -197,6 +197,16 @@ bool WaylandSession::focusFoot() const
     return waitUntil([&] { return footHasFocus(); });
 }
 
+bool WaylandSession::focus(const QString& title) const
+{
+    swaymsg({u"[title=\"%1\"] focus"_s.arg(title)});
+    return waitUntil([&] {
+        return anyWindow(windowTree(), [&](const QJsonObject& window) {
+            return window[u"focused"].toBool() && window[u"name"].toString() == title;
+        });
+    });
+}
+
 bool WaylandSession::hasWindow(const QString& title) const
 {
     return anyWindow(windowTree(), [&](const QJsonObject& window) {

@@ -49,6 +49,8 @@ public:
     bool footHasFocus() const;
     // Gives foot the focus, as a click into it does; false when it does not get it.
     bool focusFoot() const;
+    // Gives the window titled `title` the focus; false when it does not get it.
+    bool focus(const QString& title) const;
     // Whether a window titled `title` is on the screen.
     bool hasWindow(const QString& title) const;
     // The compositor and the programs of the session, to be spared when a test ends its own.
