@@ -196,9 +196,11 @@ TEST_F(WaylandClipboardTest, ASlotPutBackFromTheMainWindowIsPastedAndNotRecorded
     }
     ASSERT_TRUE(m_session->focus(u"Veltrane v1.8"_s));
     // Space shows the cursor on the newest slot, Left moves it to slot 2, Enter puts it back.
-    ASSERT_TRUE(
-        run(u"wtype"_s, {u"-k"_s, u"space"_s, u"-k"_s, u"Left"_s, u"-k"_s, u"Return"_s}).ok());
-    ASSERT_TRUE(waitUntil([&] { return paste(u"text/plain;charset=utf-8"_s) == "slot two"; }));
+    // The window is an X11 one, so the keys go in through XWayland.
+    ASSERT_TRUE(run(u"xdotool"_s, {u"key"_s, u"space"_s, u"Left"_s, u"Return"_s}).ok());
+    ASSERT_TRUE(waitUntil([&] { return paste(u"text/plain;charset=utf-8"_s) == "slot two"; }))
+        << "clipboard: " << paste(u"text/plain;charset=utf-8"_s).toStdString() << "; "
+        << describeHistory();
     EXPECT_FALSE(waitUntil([&] { return history().size() != texts.size(); }, 1500))
         << describeHistory();
 }

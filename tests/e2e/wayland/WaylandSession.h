@@ -56,10 +56,11 @@ public:
     // The compositor and the programs of the session, to be spared when a test ends its own.
     QList<pid_t> pids() const;
 
+    QString swaymsg(const QStringList& arguments) const;
+
 private:
     QProcess* startDaemon(const QString& name, const QString& program,
                           const QStringList& arguments);
-    QString swaymsg(const QStringList& arguments) const;
     QJsonObject windowTree() const;
 
     QString m_veltraneBinary;
