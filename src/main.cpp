@@ -3,6 +3,7 @@
 
 #include "ClipboardManager.h"
 #include "ProgramWindows.h"
+#include "app/ActionNames.h"
 #include "app/Restart.h"
 #include "app/Session.h"
 #include "app/StartMode.h"
@@ -68,7 +69,7 @@ std::unique_ptr<veltrane::control::ControlServer> takeCommands(veltrane::ui::Hot
 int runClipboardManager(int argc, char** argv, StartMode mode)
 {
     QApplication app(argc, argv);
-    auto platform = veltrane::platform::createPlatform();
+    auto platform = veltrane::platform::createPlatform(veltrane::app::hotkeyDescriptions());
     veltrane::app::Session session(*platform, mode, QCoreApplication::applicationFilePath());
     // A second start ends here, before it has shown anything.
     if (!session.claimInstance())

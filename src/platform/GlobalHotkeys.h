@@ -32,6 +32,15 @@ enum class HotkeyMechanism {
     None,
 };
 
+// A hotkey as a desktop that binds the keys itself lists it to the user: the id the program
+// registers it by, the name the desktop keeps its keys under from one run to the next, and what
+// it does.
+struct HotkeyDescription {
+    int id = 0;
+    QString name;
+    QString description;
+};
+
 // System-wide hotkeys, registered by a caller-chosen id.
 class GlobalHotkeys : public QObject {
     Q_OBJECT

@@ -48,7 +48,8 @@ struct Platform {
 void chooseWindowSystem();
 
 // Creates the services of the backend this build was made for. The services that need the window
-// system exist when a QGuiApplication does.
-std::unique_ptr<Platform> createPlatform();
+// system exist when a QGuiApplication does; `hotkeys` tells a desktop that binds the keys itself
+// what the program's hotkeys are.
+std::unique_ptr<Platform> createPlatform(const QList<HotkeyDescription>& hotkeys = {});
 
 } // namespace veltrane::platform

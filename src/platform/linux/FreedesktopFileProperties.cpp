@@ -1,5 +1,7 @@
 #include "platform/linux/FreedesktopFileProperties.h"
 
+#include "platform/linux/SessionBus.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -21,15 +23,6 @@ constexpr int busDaemonTimeoutMs = 500;
 
 // Whether a session bus can be reached without libdbus starting one of its own: with neither
 // the address variable nor the per-user socket it would autolaunch a daemon that outlives us.
-bool sessionBusExists()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        return true;
-    }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + u"/bus"_s);
-}
-
 QDBusMessage askBusDaemon(const QDBusConnection& bus, const QString& method,
                           const QVariantList& arguments)
 {

@@ -1,7 +1,9 @@
 #include "platform/Platform.h"
 #include "platform/linux/FlockInstanceLock.h"
 #include "platform/linux/FreedesktopFileProperties.h"
+#include "platform/linux/PortalGlobalShortcuts.h"
 #include "platform/linux/QtProgramLauncher.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/X11Clipboard.h"
 #include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11GlobalHotkeys.h"
@@ -43,6 +45,18 @@ void createClipboard(Platform& platform)
     platform.clipboard = std::make_unique<linux_backend::X11Clipboard>();
 }
 
+// Global keys: grabbed on X11; on Wayland, where no program may grab them, bound by the desktop
+// through its portal, where it offers that.
+std::unique_ptr<GlobalHotkeys> createHotkeys(const QList<HotkeyDescription>& hotkeys)
+{
+    if (!isWaylandSession())
+        return std::make_unique<linux_backend::X11GlobalHotkeys>();
+    return linux_backend::createPortalGlobalShortcuts(linux_backend::sessionBusExists()
+                                                          ? QDBusConnection::sessionBus()
+                                                          : QDBusConnection(QString()),
+                                                      hotkeys);
+}
+
 } // namespace
 
 void chooseWindowSystem()
@@ -52,7 +66,7 @@ void chooseWindowSystem()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-std::unique_ptr<Platform> createPlatform()
+std::unique_ptr<Platform> createPlatform(const QList<HotkeyDescription>& hotkeys)
 {
     using namespace linux_backend;
     auto folders = std::make_unique<XdgUserFolders>();
@@ -67,7 +81,7 @@ std::unique_ptr<Platform> createPlatform()
     platform->userFolders = std::move(folders);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         createClipboard(*platform);
-        platform->hotkeys = std::make_unique<X11GlobalHotkeys>();
+        platform->hotkeys = createHotkeys(hotkeys);
     }
     return platform;
 }

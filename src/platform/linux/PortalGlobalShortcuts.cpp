@@ -188,7 +188,8 @@ QString portalTrigger(ShortcutCode code)
     return parts.join(u'+');
 }
 
-PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QList<DesktopShortcut> shortcuts)
+PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus,
+                                             QList<HotkeyDescription> shortcuts)
     : m_bus(std::move(bus)), m_shortcuts(std::move(shortcuts))
 {
     qDBusRegisterMetaType<PortalShortcutEntry>();
@@ -324,7 +325,7 @@ void PortalGlobalShortcuts::bind()
 {
     PortalShortcutList shortcuts;
     for (auto it = m_wanted.cbegin(); it != m_wanted.cend(); ++it) {
-        const DesktopShortcut& shortcut = *shortcutOf(it.key());
+        const HotkeyDescription& shortcut = *shortcutOf(it.key());
         shortcuts.append({shortcut.name,
                           {{u"description"_s, shortcut.description},
                            {u"preferred_trigger"_s, portalTrigger(it.value())}}});
@@ -432,7 +433,7 @@ void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
     const QVariantList arguments = message.arguments();
     if (arguments.at(0).value<QDBusObjectPath>().path() != m_session)
         return;
-    const DesktopShortcut* shortcut = shortcutNamed(arguments.at(1).toString());
+    const HotkeyDescription* shortcut = shortcutNamed(arguments.at(1).toString());
     if (shortcut && m_bound.contains(shortcut->id))
         Q_EMIT activated(shortcut->id);
 }
@@ -497,24 +498,24 @@ QMap<int, QString> PortalGlobalShortcuts::triggersIn(const QVariant& shortcuts) 
     if (list.currentSignature() != ShortcutListSignature)
         return triggers;
     for (const PortalShortcutEntry& entry : qdbus_cast<PortalShortcutList>(list)) {
-        if (const DesktopShortcut* shortcut = shortcutNamed(entry.name))
+        if (const HotkeyDescription* shortcut = shortcutNamed(entry.name))
             triggers.insert(shortcut->id, entry.details.value(u"trigger_description"_s).toString());
     }
     return triggers;
 }
 
-const DesktopShortcut* PortalGlobalShortcuts::shortcutOf(int id) const
+const HotkeyDescription* PortalGlobalShortcuts::shortcutOf(int id) const
 {
-    for (const DesktopShortcut& shortcut : m_shortcuts) {
+    for (const HotkeyDescription& shortcut : m_shortcuts) {
         if (shortcut.id == id)
             return &shortcut;
     }
     return nullptr;
 }
 
-const DesktopShortcut* PortalGlobalShortcuts::shortcutNamed(const QString& name) const
+const HotkeyDescription* PortalGlobalShortcuts::shortcutNamed(const QString& name) const
 {
-    for (const DesktopShortcut& shortcut : m_shortcuts) {
+    for (const HotkeyDescription& shortcut : m_shortcuts) {
         if (shortcut.name == name)
             return &shortcut;
     }
@@ -527,7 +528,7 @@ QString PortalGlobalShortcuts::nextToken()
 }
 
 std::unique_ptr<GlobalHotkeys> createPortalGlobalShortcuts(QDBusConnection bus,
-                                                           QList<DesktopShortcut> shortcuts)
+                                                           QList<HotkeyDescription> shortcuts)
 {
     return std::make_unique<PortalGlobalShortcuts>(std::move(bus), std::move(shortcuts));
 }

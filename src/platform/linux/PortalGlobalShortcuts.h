@@ -16,14 +16,6 @@ class QDBusPendingCallWatcher;
 
 namespace veltrane::platform::linux_backend {
 
-// A hotkey as the desktop lists it to the user: the id the program registers it by, the name
-// the desktop keeps its keys under from one run to the next, and what it does.
-struct DesktopShortcut {
-    int id = 0;
-    QString name;
-    QString description;
-};
-
 // A key combination as the desktop portal takes a preferred trigger: CTRL, ALT and SHIFT, then
 // the xkb name of the key, joined by "+" ("CTRL+SHIFT+v"). Empty for a key with no name here.
 QString portalTrigger(ShortcutCode code);
@@ -40,7 +32,7 @@ class PortalGlobalShortcuts final : public GlobalHotkeys {
     Q_OBJECT
 public:
     // `shortcuts` names every id that can be registered.
-    PortalGlobalShortcuts(QDBusConnection bus, QList<DesktopShortcut> shortcuts);
+    PortalGlobalShortcuts(QDBusConnection bus, QList<HotkeyDescription> shortcuts);
     ~PortalGlobalShortcuts() override;
     PortalGlobalShortcuts(const PortalGlobalShortcuts&) = delete;
     PortalGlobalShortcuts& operator=(const PortalGlobalShortcuts&) = delete;
@@ -78,12 +70,12 @@ private:
     bool isFromPortal(const QDBusMessage& message) const;
     // The triggers of the shortcuts a portal's answer lists, by our ids.
     QMap<int, QString> triggersIn(const QVariant& shortcuts) const;
-    const DesktopShortcut* shortcutOf(int id) const;
-    const DesktopShortcut* shortcutNamed(const QString& name) const;
+    const HotkeyDescription* shortcutOf(int id) const;
+    const HotkeyDescription* shortcutNamed(const QString& name) const;
     QString nextToken();
 
     QDBusConnection m_bus;
-    const QList<DesktopShortcut> m_shortcuts;
+    const QList<HotkeyDescription> m_shortcuts;
     State m_state = State::Probing;
     bool m_available = false;
     // The unique bus name of the portal: only its signals count.
@@ -101,6 +93,6 @@ private:
 
 // The hotkeys of the desktop portal on `bus`, the user's session bus.
 std::unique_ptr<GlobalHotkeys> createPortalGlobalShortcuts(QDBusConnection bus,
-                                                           QList<DesktopShortcut> shortcuts);
+                                                           QList<HotkeyDescription> shortcuts);
 
 } // namespace veltrane::platform::linux_backend

@@ -25,9 +25,9 @@ using namespace Qt::StringLiterals;
 using namespace veltrane;
 using e2e::DefaultWaitMs;
 using e2e::waitUntil;
+using platform::HotkeyDescription;
 using platform::HotkeyMechanism;
 using platform::ShortcutCode;
-using platform::linux_backend::DesktopShortcut;
 using platform::linux_backend::PortalGlobalShortcuts;
 using platform::linux_backend::portalTrigger;
 
@@ -51,9 +51,9 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     g_shownLog(type, context, message);
 }
 
-QList<DesktopShortcut> desktopShortcuts()
+QList<HotkeyDescription> desktopShortcuts()
 {
-    QList<DesktopShortcut> shortcuts;
+    QList<HotkeyDescription> shortcuts;
     for (const app::NamedAction& action : app::NamedActions)
         shortcuts.append(
             {action.hotkeyId, action.name.toString(), u"Action number %1"_s.arg(action.hotkeyId)});
