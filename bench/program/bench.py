@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures the real Veltrane program on a virtual X display, beside the peer clipboard manager
-copyq run the same way: start-up until the first capture, memory, CPU while idle, the delay from
-a clipboard change to the slot and the history, and how many of a fast series of changes arrive.
+copyq run the same way, or on a headless Wayland compositor: start-up until the first capture,
+memory, CPU while idle, the delay from a clipboard change to the slot and the history, and how many
+of a fast series of changes arrive.
 
 Nothing is built here: the program and the clipboard driver come from a release build, see
 README.md beside this file.
@@ -12,6 +13,7 @@ import json
 import os
 import random
 import select
+import shlex
 import shutil
 import signal
 import sqlite3
@@ -126,10 +128,43 @@ def cpu_and_switches(pids):
     return ticks / TICKS, switches
 
 
-# --- the desktop -------------------------------------------------------------------------------
+# --- the desktops ------------------------------------------------------------------------------
 
-class Desktop:
+def start_tray_host(env, command=lambda argv: argv):
+    """trayer on the X display of `env`, once it owns the tray's selection."""
+    trayer = subprocess.Popen(
+        command(["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                 "--width", "200", "--height", "32", "--SetDockType", "false",
+                 "--SetPartialStrut", "false"]),
+        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The tray host has to own its selection before a program looks for it.
+    wait_for(lambda: subprocess.run(
+        command(["xdotool", "search", "--class", "trayer"]), env=env,
+        capture_output=True).stdout, 10, 0.05)
+    return trayer
+
+
+def end_processes(processes, leftovers=()):
+    """Ends `processes` (Popen objects), then any of the pids `leftovers` still running."""
+    for process in processes:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    for pid in leftovers:
+        if wait_for(lambda: not os.path.exists(f"/proc/{pid}"), 5, 0.05) is None:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+class X11Desktop:
     """A private Xvfb with a tray host, shared by the programs measured one after the other."""
+
+    name = "X11"
 
     def __init__(self):
         read_end, write_end = os.pipe()
@@ -147,37 +182,124 @@ class Desktop:
                 raise RuntimeError("Xvfb did not start")
             number += chunk
         os.close(read_end)
-        self.display = ":" + number.decode().strip()
-        env = dict(os.environ, DISPLAY=self.display)
-        self.trayer = subprocess.Popen(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
-             "200", "--height", "32", "--SetDockType", "false", "--SetPartialStrut", "false"],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The tray host has to own its selection before a program looks for it.
-        wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--class", "trayer"], env=env, capture_output=True).stdout,
-            10, 0.05)
+        # What a program needs in its environment to be on this desktop.
+        self.env = {"DISPLAY": ":" + number.decode().strip()}
+        self.trayer = start_tray_host(dict(os.environ, **self.env))
+
+    @staticmethod
+    def command(argv):
+        """`argv` as the desktop's user runs it."""
+        return argv
+
+    def hand_over(self, path):
+        """Gives `path` and everything below it to the desktop's user."""
 
     def close(self):
-        for process in (self.trayer, self.xvfb):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        end_processes([self.trayer, self.xvfb])
+
+
+class WaylandDesktop:
+    """A headless sway with XWayland and a tray host on XWayland, shared like X11Desktop.
+
+    sway refuses to run as root: run as root, every program of the desktop runs as the
+    unprivileged user SESSION_USER, and the folders it uses are handed to that user."""
+
+    name = "Wayland"
+    SESSION_USER = 65534
+
+    def __init__(self):
+        self.as_root = os.geteuid() == 0
+        self.root = tempfile.mkdtemp(prefix="veltrane-bench-sway-")
+        os.chmod(self.root, 0o755)
+        for folder in ("home", "runtime"):
+            os.mkdir(os.path.join(self.root, folder), 0o700)
+        runtime = os.path.join(self.root, "runtime")
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w") as file:
+            file.write("xwayland enable\noutput HEADLESS-1 resolution 1920x1080\n")
+        self.hand_over(self.root)
+        base = {
+            "PATH": os.environ.get("PATH", "/usr/local/bin:/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_RUNTIME_DIR": runtime,
+            # No desktop services: nothing starts a bus behind the benchmark's back.
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={runtime}/no-bus",
+        }
+        with open(os.path.join(self.root, "sway.log"), "wb") as sway_log:
+            self.sway = subprocess.Popen(
+                self.command(["sway", "-c", config]),
+                env=dict(base, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
+                         WLR_LIBINPUT_NO_DEVICES="1"),
+                stdout=subprocess.DEVNULL, stderr=sway_log)
+        self.trayer = None
+        try:
+            # sway makes its sockets once it is ready for clients.
+            sockets = wait_for(lambda: self._sockets(runtime), 30, 0.05)
+            if sockets is None:
+                raise RuntimeError(f"sway did not start: see {self.root}/sway.log")
+            wayland_display, sway_socket = sockets
+            # XWayland's display is known to the programs sway starts.
+            display_file = os.path.join(runtime, "display")
+            subprocess.run(self.command(["swaymsg", "exec", 'printf %s "$DISPLAY" > '
+                                         + shlex.quote(display_file)]),
+                           env=dict(base, SWAYSOCK=sway_socket), capture_output=True, check=True)
+            display = wait_for(lambda: read_bytes(display_file), 10, 0.05)
+            if not display:
+                raise RuntimeError("sway told no XWayland display")
+            self.env = {"WAYLAND_DISPLAY": wayland_display, "DISPLAY": display.decode()}
+            # Started before the programs, so that none of them waits for XWayland to start.
+            self.trayer = start_tray_host(dict(base, **self.env), self.command)
+        except BaseException:
+            self.close()
+            raise
+
+    @staticmethod
+    def _sockets(runtime):
+        names = os.listdir(runtime)
+        displays = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+        ipc = [n for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
+        if not displays or not ipc:
+            return None
+        return os.path.join(runtime, displays[0]), os.path.join(runtime, ipc[0])
+
+    def command(self, argv):
+        """`argv` as the desktop's user runs it; it ends with the benchmark."""
+        if not self.as_root:
+            return ["setpriv", "--pdeathsig", "KILL", "--"] + argv
+        user = str(self.SESSION_USER)
+        return ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups",
+                "--pdeathsig", "KILL", "--"] + argv
+
+    def hand_over(self, path):
+        """Gives `path` and everything below it to the desktop's user."""
+        if not self.as_root:
+            return
+        user = self.SESSION_USER
+        os.chown(path, user, user)
+        for folder, folders, files in os.walk(path):
+            for name in folders + files:
+                os.chown(os.path.join(folder, name), user, user, follow_symlinks=False)
+
+    def close(self):
+        # XWayland and whatever else sway started end with it, or are ended here.
+        started = [pid for pid, _ in descendants(self.sway.pid)]
+        end_processes([p for p in (self.trayer, self.sway) if p is not None], started)
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class Sandbox:
     """A fresh user for one run: HOME, the XDG folders and a temporary folder."""
 
     def __init__(self, name, desktop):
+        self.desktop = desktop
         self.root = tempfile.mkdtemp(prefix=f"veltrane-bench-{name}-")
         for folder in ("home", "data", "config", "cache", "runtime", "tmp", "prog"):
             os.mkdir(self.path(folder), 0o700)
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/local/bin:/usr/bin:/bin"),
             "LANG": "C.UTF-8",
-            "DISPLAY": desktop.display,
+            **desktop.env,
             "HOME": self.path("home"),
             "XDG_DATA_HOME": self.path("data"),
             "XDG_CONFIG_HOME": self.path("config"),
@@ -200,8 +322,8 @@ class Driver:
         self.binary = binary
         self.sandbox = sandbox
         self.process = subprocess.Popen(
-            [binary, "serve"], env=sandbox.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, bufsize=0)
+            sandbox.desktop.command([binary, "serve"]), env=sandbox.env, stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
         self.pending = b""
         self.first_read_ns = None
         # When the entry offered last was first read by another program.
@@ -251,19 +373,23 @@ class Driver:
 
     def drain(self):
         """Takes in what the driver printed so far without waiting."""
-        while select.select([self.process.stdout], [], [], 0)[0]:
+        while True:
+            # Lines an earlier read took in along with the one it waited for.
+            while b"\n" in self.pending:
+                self._next_line(0)
+            if not select.select([self.process.stdout], [], [], 0)[0]:
+                return
             chunk = os.read(self.process.stdout.fileno(), 4096)
             if not chunk:
                 return
             self.pending += chunk
-            while b"\n" in self.pending:
-                self._next_line(0)
 
     def series(self, prefix, count, interval_ms):
         """Runs a `series` of its own; returns (offered, read)."""
-        result = subprocess.run([self.binary, "series", prefix, str(count), str(interval_ms)],
-                                env=self.sandbox.env, capture_output=True, text=True,
-                                check=True)
+        result = subprocess.run(
+            self.sandbox.desktop.command([self.binary, "series", prefix, str(count),
+                                          str(interval_ms)]),
+            env=self.sandbox.env, capture_output=True, text=True, check=True)
         words = result.stdout.split()
         return int(words[1]), int(words[3])
 
@@ -294,7 +420,8 @@ class Manager:
 
     def start(self):
         self.session = subprocess.Popen(
-            ["dbus-run-session", "--"] + self.command(), env=self.sandbox.env,
+            self.sandbox.desktop.command(["dbus-run-session", "--"] + self.command()),
+            env=self.sandbox.env,
             stdout=subprocess.DEVNULL, stderr=open(self.sandbox.path("manager.log"), "wb"),
             start_new_session=True)
 
@@ -657,8 +784,12 @@ def main():
     parser.add_argument("program", nargs="?",
                         default=os.path.join(REPO, "build/release/veltrane"),
                         help="the Veltrane program file (default: build/release/veltrane)")
+    parser.add_argument("--desktop", choices=["x11", "wayland"], default="x11",
+                        help="a virtual X display (the default), or a headless sway with "
+                        "XWayland; copyq is compared on X11 only")
     parser.add_argument("--driver", help="the clipboard driver (default: "
-                        "bench/veltrane_clipboard_driver in the program's build folder)")
+                        "bench/veltrane_clipboard_driver, on Wayland "
+                        "bench/veltrane_wayland_clipboard_driver, in the program's build folder)")
     parser.add_argument("--json", help="also write the results to this file")
     parser.add_argument("--idle-seconds", type=float, default=60)
     parser.add_argument("--captures", type=int, default=10000)
@@ -675,13 +806,16 @@ def main():
     options = parser.parse_args()
     options.program = os.path.abspath(options.program)
     if options.driver is None:
-        options.driver = os.path.join(os.path.dirname(options.program), "bench",
-                                      "veltrane_clipboard_driver")
+        driver = {"x11": "veltrane_clipboard_driver",
+                  "wayland": "veltrane_wayland_clipboard_driver"}[options.desktop]
+        options.driver = os.path.join(os.path.dirname(options.program), "bench", driver)
+    options.driver = os.path.abspath(options.driver)
     for path in (options.program, options.driver):
         if not os.access(path, os.X_OK):
             parser.error(f"{path} is not a program; build it first (see README.md)")
 
-    desktop = Desktop()
+    desktop = WaylandDesktop() if options.desktop == "wayland" else X11Desktop()
+    log(f"On {desktop.name}:")
     results = {}
     try:
         runs = [("veltrane", lambda box: Veltrane(box, options.program)),
@@ -689,12 +823,16 @@ def main():
         for key, make in runs:
             if options.only and options.only != key:
                 continue
+            if key == "copyq" and options.desktop != "x11":
+                log("copyq is compared on X11 only: skipped")
+                continue
             if key == "copyq" and shutil.which("copyq") is None:
                 log("copyq is not installed (bash scripts/install-deps.sh bench): skipped")
                 continue
             sandbox = Sandbox(key, desktop)
             try:
                 manager = make(sandbox)
+                desktop.hand_over(sandbox.root)
                 # The same texts for every program.
                 results[manager.name] = measure(manager, options, random.Random(7))
             finally:
@@ -706,6 +844,8 @@ def main():
         desktop.close()
 
     names = list(results)
+    print(f"On {desktop.name}" + ("; copyq is compared on X11 only" if desktop.name != "X11"
+                                  else ""))
     print_table(names, results)
     if options.json:
         with open(options.json, "w") as file:
