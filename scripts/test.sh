@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Veltrane and runs every test: formatting; a release build with the benchmarks; the unit
-# and widget tests, and the X11 clipboard on a real X server, under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the history worker and the clipboard reader under ThreadSanitizer;
-# each fuzz target for a short while; and last the debug build with every unit, widget and
-# end-to-end test on a real X server.
+# and widget tests, the X11 clipboard on a real X server and the Wayland clipboard on a headless
+# compositor, under AddressSanitizer and UndefinedBehaviorSanitizer; the history worker and the
+# clipboard reader under ThreadSanitizer; each fuzz target for a short while; and last the debug
+# build with every unit, widget and end-to-end test on a real X server and a Wayland compositor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,10 +21,11 @@ section "AddressSanitizer and UndefinedBehaviorSanitizer: unit and widget tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
-# The X11 backend on a real X server, the code that handles other programs' data: in the test
-# process, and in the real program against clipboard owners that misbehave on purpose.
+# The clipboard backends, the code that handles other programs' data: X11 on a real X server, in
+# the test process and in the real program against clipboard owners that misbehave on purpose;
+# Wayland in the real program on a headless compositor.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs" -R '^(x11|hostile)$'
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -R '^(x11|hostile|wayland)$'
 
 section "ThreadSanitizer: the history worker and the clipboard reader"
 cmake --preset tsan >/dev/null

@@ -56,6 +56,7 @@ protected:
             std::cerr << m_program->describe().toStdString() << '\n';
         m_program->terminate();
         EXPECT_TRUE(m_program->waitForExit()) << m_program->describe().toStdString();
+        EXPECT_EQ(m_program->exitCode(), 0) << m_program->describe().toStdString();
         m_owner.reset();
         killDescendants(m_session->pids());
     }
