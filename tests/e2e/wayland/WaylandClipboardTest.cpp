@@ -124,7 +124,7 @@ protected:
             arguments.append({content[i].first, file});
         }
         const auto [command, commandArguments] =
-            m_session->asSessionUser(QString::fromUtf8(VELTRANE_WAYLAND_OWNER), arguments);
+            m_session->asSessionUser(m_session->ownerTool(), arguments);
         m_owner = std::make_unique<ProgramProcess>(command, commandArguments, environment(),
                                                    m_sandbox->root(),
                                                    m_sandbox->path(u"logs/owner.log"_s));

@@ -44,7 +44,8 @@ bool anyWindow(const QJsonObject& node, const std::function<bool(const QJsonObje
 
 } // namespace
 
-WaylandSession::WaylandSession(QString veltraneBinary) : m_veltraneBinary(std::move(veltraneBinary))
+WaylandSession::WaylandSession(QString veltraneBinary, QString ownerTool)
+    : m_veltraneBinary(std::move(veltraneBinary)), m_ownerTool(std::move(ownerTool))
 {
     current = this;
 }
@@ -105,15 +106,17 @@ void WaylandSession::SetUp()
 {
     ASSERT_TRUE(m_root.isValid());
     QDir root(m_root.path());
-    ASSERT_TRUE(root.mkdir(u"runtime"_s) && root.mkdir(u"home"_s) && root.mkdir(u"logs"_s));
+    ASSERT_TRUE(root.mkdir(u"runtime"_s) && root.mkdir(u"home"_s) && root.mkdir(u"logs"_s) &&
+                root.mkdir(u"bin"_s));
+    const QString program = m_root.filePath(u"bin/veltrane"_s);
+    ASSERT_TRUE(QFile::copy(m_veltraneBinary, program) && QFile::copy(m_ownerTool, ownerTool()));
     ASSERT_EQ(::chmod(QFile::encodeName(runtimeDir()).constData(), 0700), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(m_root.path()).constData(), 0755), 0);
     const QString config = m_root.filePath(u"sway.conf"_s);
     ASSERT_TRUE(writeFile(config, "xwayland enable\n"
                                   "output HEADLESS-1 resolution 1280x800\n"
                                   "bindsym Ctrl+Shift+F9 exec " +
-                                      QFile::encodeName(m_veltraneBinary) +
-                                      " action clear-clipboard\n"));
+                                      QFile::encodeName(program) + " action clear-clipboard\n"));
     ASSERT_TRUE(handOver(m_root.path()));
 
     QProcessEnvironment swayEnvironment = environment();

@@ -27,7 +27,9 @@ public:
     // The uid and gid the session's programs run as when the tests run as root.
     static constexpr unsigned SessionUser = 65534;
 
-    explicit WaylandSession(QString veltraneBinary);
+    // The session runs copies of the program (for the bound key) and of the owner tool, since the
+    // session's user may not reach the build folder.
+    WaylandSession(QString veltraneBinary, QString ownerTool);
     ~WaylandSession() override;
 
     static WaylandSession* instance();
@@ -35,6 +37,8 @@ public:
     void SetUp() override;
     void TearDown() override;
 
+    // The session's copy of the tool that copies an entry of several types.
+    QString ownerTool() const { return m_root.filePath(QStringLiteral("bin/owner")); }
     // The folder the compositor, and the program under test, use as XDG_RUNTIME_DIR.
     QString runtimeDir() const { return m_root.filePath(QStringLiteral("runtime")); }
     // WAYLAND_DISPLAY (a full path), DISPLAY (XWayland), SWAYSOCK, XDG_RUNTIME_DIR and a session
@@ -64,6 +68,7 @@ private:
     QJsonObject windowTree() const;
 
     QString m_veltraneBinary;
+    QString m_ownerTool;
     QTemporaryDir m_root;
     QString m_waylandDisplay;
     QString m_swaySocket;

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // Owned and deleted by GoogleTest.
-    ::testing::AddGlobalTestEnvironment(
-        new veltrane::e2e::WaylandSession(QString::fromUtf8(VELTRANE_BINARY)));
+    ::testing::AddGlobalTestEnvironment(new veltrane::e2e::WaylandSession(
+        QString::fromUtf8(VELTRANE_BINARY), QString::fromUtf8(VELTRANE_WAYLAND_OWNER)));
     return RUN_ALL_TESTS();
 }
