@@ -120,6 +120,8 @@ void WaylandClipboard::finishRead()
     deliver(
         pending.context, pending.done,
         linux_backend::viewOf(std::move(result), formatRegistry(), pending.limits.newFormatNames));
+    if (std::exchange(m_emptiedDuringRead, false))
+        announceChange();
     startNextRead();
 }
 
@@ -171,21 +173,34 @@ void WaylandClipboard::selectionChanged(bool present, const QStringList& types)
 {
     m_hasSelection = present;
     m_offeredTypes = types;
-    // A read under way was of the content before; its owner is gone. It ends here and now, so
-    // that none of its timers or pipes can act on the new selection.
+    m_emptiedDuringRead = false;
     if (m_read) {
+        if (!present) {
+            // The owner went away, perhaps right after writing what is being read: what is in
+            // the pipes is still read, and the emptiness is announced once that has been handed
+            // on, so that the entry is captured before the newest one is put back.
+            m_emptiedDuringRead = true;
+            return;
+        }
+        // Another owner's content: the read of the one before ends here and now, so that none
+        // of its timers or pipes can act on the new selection.
         m_read.reset();
         const PendingRead pending = std::exchange(m_reading, {});
         deliver(pending.context, pending.done, nullptr);
     }
-    const bool ours = present ? ownsSelection() : m_emptiedByUs;
+    announceChange();
+    startNextRead();
+}
+
+void WaylandClipboard::announceChange()
+{
+    const bool ours = m_hasSelection ? ownsSelection() : m_emptiedByUs;
     if (!ours)
         notifyChanged();
-    if (present)
+    if (m_hasSelection)
         m_emptiedByUs = false;
     else if (!m_emptiedByUs)
         Q_EMIT contentLost();
-    startNextRead();
 }
 
 void WaylandClipboard::sendRequested(std::uint64_t source, const QString& type, int fd)

@@ -61,6 +61,8 @@ private:
     // Starts the next queued read when none is under way.
     void startNextRead();
     void finishRead();
+    // Tells of the selection as last announced: a change, and an emptiness nobody asked for.
+    void announceChange();
     // Answers `pending` later with `view`.
     void answerLater(PendingRead pending, std::unique_ptr<ClipboardView> view);
 
@@ -73,6 +75,8 @@ private:
     std::uint64_t m_ownSource = 0;
     QList<linux_backend::MimeFormat> m_ownFormats;
     bool m_emptiedByUs = false;
+    // The selection went empty while a read of it was under way; told once the read is done.
+    bool m_emptiedDuringRead = false;
 
     std::deque<PendingRead> m_queue;
     std::unique_ptr<OfferRead> m_read;

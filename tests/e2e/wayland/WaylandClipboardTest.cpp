@@ -112,9 +112,11 @@ protected:
     // Another Wayland program copies `content` (type to bytes) as one entry, and keeps it; it
     // never answers for the `hanging` types.
     void copyEntry(const QList<std::pair<QString, QByteArray>>& content,
-                   const QStringList& hanging = {})
+                   const QStringList& hanging = {}, bool exitAfterFirstAnswer = false)
     {
         QStringList arguments;
+        if (exitAfterFirstAnswer)
+            arguments.append(u"--once"_s);
         for (const QString& type : hanging)
             arguments.append({type, u"-"_s});
         for (int i = 0; i < content.size(); ++i) {
@@ -204,6 +206,21 @@ TEST_F(WaylandClipboardTest, ASlotPutBackFromTheMainWindowIsPastedAndNotRecorded
         << describeHistory();
     EXPECT_FALSE(waitUntil([&] { return history().size() != texts.size(); }, 1500))
         << describeHistory();
+}
+
+// A program that copies and quits at once: what it wrote before it went is captured, and put back
+// as the newest entry, not the one before it.
+TEST_F(WaylandClipboardTest, AnEntryWhoseOwnerQuitsRightAfterAnsweringIsCapturedAndPutBack)
+{
+    ASSERT_TRUE(run(u"wl-copy"_s, {u"the entry before"_s}).ok());
+    ASSERT_TRUE(waitUntil([&] { return historyEndsWith(u"the entry before"_s, u"CF_TEXT"_s); }));
+    ASSERT_NO_FATAL_FAILURE(copyEntry({{u"text/plain;charset=utf-8"_s, "written, then gone"},
+                                       {u"text/html"_s, "<i>never asked for</i>"}},
+                                      {}, true));
+    EXPECT_TRUE(waitUntil([&] { return historyEndsWith(u"written, then gone"_s, u"CF_TEXT"_s); }))
+        << describeHistory();
+    EXPECT_TRUE(
+        waitUntil([&] { return paste(u"text/plain;charset=utf-8"_s) == "written, then gone"; }));
 }
 
 // A type whose owner never writes it costs the read its deadline, not the capture.

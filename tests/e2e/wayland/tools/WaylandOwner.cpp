@@ -1,6 +1,8 @@
 // Another program on the test compositor that copies one entry of several types at once, as a
 // browser or an office program does: the arguments are pairs TYPE FILE, each offering the bytes
-// of FILE as TYPE; FILE "-" offers a type that is never written, as a program that hangs.
+// of FILE as TYPE; FILE "-" offers a type that is never written, as a program that hangs. With
+// "--once" first, it exits as soon as it has answered one request, as a program that copies
+// and quits does.
 // Prints "ready" once it owns the clipboard, answers every request
 // while it does, and exits when another program takes the clipboard.
 
@@ -21,7 +23,9 @@ namespace {
 
 class Owner final : public DataControl::Listener {
 public:
-    explicit Owner(QHash<QString, QByteArray> content) : m_content(std::move(content)) {}
+    Owner(QHash<QString, QByteArray> content, bool once)
+        : m_content(std::move(content)), m_once(once)
+    {}
 
     // The compositor first tells of the clipboard as it was; ours is the one with our types.
     void selectionChanged(bool present, const QStringList& types) override
@@ -53,6 +57,8 @@ public:
             written += put;
         }
         ::close(fd);
+        if (m_once)
+            QCoreApplication::exit(0);
     }
 
     void sourceCancelled(std::uint64_t) override { QCoreApplication::quit(); }
@@ -64,6 +70,7 @@ private:
     QHash<QString, QByteArray> m_content;
     QStringList m_hanging;
     QList<int> m_unanswered;
+    bool m_once = false;
     bool m_announced = false;
 };
 
@@ -74,7 +81,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QHash<QString, QByteArray> content;
     QStringList hanging;
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool once = !arguments.isEmpty() && arguments.first() == u"--once";
+    if (once)
+        arguments.removeFirst();
     if (arguments.isEmpty() || arguments.size() % 2 != 0)
         return 2;
     for (qsizetype i = 0; i < arguments.size(); i += 2) {
@@ -88,7 +98,7 @@ int main(int argc, char** argv)
         content.insert(arguments[i], file.readAll());
     }
     WaylandConnection connection;
-    Owner owner(content);
+    Owner owner(content, once);
     for (const QString& type : hanging)
         owner.hangOn(type);
     std::unique_ptr<DataControl> control = bindDataControl(connection, owner);
