@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace veltrane::test {
@@ -22,5 +24,19 @@ private:
     std::array<char*, 2> m_argv{m_name, nullptr};
     std::unique_ptr<QCoreApplication> m_app;
 };
+
+// Processes events until `done` holds; false when it still does not after a minute. The limit
+// only keeps a broken service from hanging the run; nothing is measured.
+inline bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer safety;
+    safety.start();
+    while (!done()) {
+        if (safety.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
 
 } // namespace veltrane::test

@@ -27,18 +27,6 @@ namespace {
 
 } // namespace
 
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer safety;
-    safety.start();
-    while (!done()) {
-        if (safety.elapsed() > 60'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 ClientRun runOnThread(const std::function<int(QIODevice& out, QIODevice& err)>& client)
 {
     ClientRun run;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../common/QtApplicationEnvironment.h"
 #include "control/Answer.h"
 #include "control/Frame.h"
 
@@ -14,9 +15,7 @@ class QIODevice;
 
 namespace veltrane::control::testing {
 
-// Processes events until `done` holds. The limit only keeps a broken server from hanging the run;
-// nothing is measured.
-bool waitFor(const std::function<bool()>& done);
+using veltrane::test::waitFor;
 
 // What a command-line client printed and ended with.
 struct ClientRun {

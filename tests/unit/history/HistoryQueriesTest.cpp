@@ -1,5 +1,6 @@
 #include "history/HistoryQueries.h"
 
+#include "../common/QtApplicationEnvironment.h"
 #include "TestSupport.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWorker.h"
@@ -15,26 +16,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::history;
+using veltrane::test::waitFor;
 using namespace veltrane::history::testing;
 
 namespace {
 
 const QDateTime When(QDate(2024, 3, 5), QTime(14, 3, 9));
-
-// Processes events until `done` holds. The limit only keeps a broken service from hanging the
-// run; nothing is measured.
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer safety;
-    safety.start();
-    while (!done()) {
-        if (safety.elapsed() > 60'000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 class HistoryQueriesTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace veltrane::history;
+using veltrane::test::waitFor;
 using namespace veltrane::history::testing;
 
 namespace {
@@ -26,21 +27,6 @@ namespace {
 // The worker's signal needs an event loop on the receiving thread.
 [[maybe_unused]] auto* const qtApplication =
     ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
-
-// Processes events until `done` holds. The limit only keeps a broken worker from hanging the
-// run; nothing is measured.
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer safety;
-    safety.start();
-    while (!done()) {
-        if (safety.elapsed() > 30'000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 const QString CreateStatement = u"CREATE TABLE History (id INTEGER PRIMARY KEY, Date TEXT, "
                                 u"Bufer TEXT, TypeBufer TEXT, Length TEXT, LowerText TEXT)"_s;

@@ -21,18 +21,6 @@ namespace {
 
 } // namespace
 
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer safety;
-    safety.start();
-    while (!done()) {
-        if (safety.elapsed() > 60'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void put(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../common/QtApplicationEnvironment.h"
 #include "update/Signature.h"
 
 #include <QByteArray>
@@ -10,9 +11,7 @@
 
 namespace veltrane::update::testing {
 
-// Processes events until `done` holds. The limit only keeps a broken download from hanging the
-// run; nothing is measured.
-bool waitFor(const std::function<bool()>& done);
+using veltrane::test::waitFor;
 
 void put(const QString& path, const QByteArray& bytes);
 // Empty when the file cannot be read.
