@@ -19,8 +19,10 @@ run_packages=(xvfb xauth trayer dbus-x11 qt6-wayland)
 # The Debian package: cpack asks file which installed files are programs and dpkg-shlibdeps
 # which libraries they need; desktop-file-validate checks the menu entry.
 package_packages=(dpkg-dev file desktop-file-utils)
-# The program benchmark: a desktop to run on, the tools that drive it, and a peer to compare with.
-bench_packages=(libbenchmark-dev xvfb xauth trayer dbus dbus-x11 xclip xdotool sqlite3 python3 copyq)
+# The program benchmark: a desktop to run on (X11, or a Wayland compositor), the tools that drive
+# it, and a peer to compare with.
+bench_packages=(libbenchmark-dev xvfb xauth trayer dbus dbus-x11 xclip xdotool sqlite3 python3 copyq
+  sway xwayland wl-clipboard)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in
