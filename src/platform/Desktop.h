@@ -21,6 +21,9 @@ public:
     virtual bool canQueryForegroundWindow() const = 0;
     // The foreground window, 0 when unknown.
     virtual WindowId foregroundWindow() const = 0;
+    // Whether a program may make its windows see-through; where it may not, asking for it only
+    // adds a complaint to the log for every step of a fade.
+    virtual bool canSetWindowOpacity() const = 0;
 };
 
 // Hands idle memory back to the system; does nothing where the system has no such request.

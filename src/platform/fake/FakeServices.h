@@ -92,15 +92,18 @@ public:
     QRect screenGeometry() const override { return m_screen; }
     bool canQueryForegroundWindow() const override { return true; }
     WindowId foregroundWindow() const override { return m_foreground; }
+    bool canSetWindowOpacity() const override { return m_opacity; }
 
     void setWorkArea(const QRect& area) { m_workArea = area; }
     void setScreenGeometry(const QRect& screen) { m_screen = screen; }
     void setForegroundWindow(WindowId window) { m_foreground = window; }
+    void setWindowOpacityAllowed(bool allowed) { m_opacity = allowed; }
 
 private:
     QRect m_screen{0, 0, 1920, 1080};
     QRect m_workArea{0, 0, 1920, 1040};
     WindowId m_foreground = 0;
+    bool m_opacity = true;
 };
 
 class FakeMemoryTrimmer final : public MemoryTrimmer {

@@ -26,6 +26,12 @@ bool X11Desktop::canQueryForegroundWindow() const
     return xcb::connection() != nullptr;
 }
 
+bool X11Desktop::canSetWindowOpacity() const
+{
+    // Windows that run natively on Wayland (no XWayland) cannot be made see-through by Qt.
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
 Desktop::WindowId X11Desktop::foregroundWindow() const
 {
     xcb_connection_t* connection = xcb::connection();

@@ -12,6 +12,7 @@ public:
     QRect screenGeometry() const override;
     bool canQueryForegroundWindow() const override;
     WindowId foregroundWindow() const override;
+    bool canSetWindowOpacity() const override;
 };
 
 // Hands freed heap pages back to the kernel (glibc malloc_trim). From its construction on, blocks

@@ -9,6 +9,7 @@
 #include "ui/common/FocusGroup.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
+#include "ui/common/WindowOpacity.h"
 #include "ui/common/pictures/Pictures.h"
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/Placement.h"
@@ -403,7 +404,9 @@ void MainWindow::applyOpacity(bool active)
 {
     const app::Settings& settings = m_services.state.settings;
     const bool opaque = active && settings.isOn(app::Option::AlphaOnlyWhenInactive);
-    setWindowOpacity(opaque ? 1.0 : std::max(1, settings.value(app::Option::AlphaValue)) / 255.0);
+    setWindowOpacityWhereSupported(
+        *this, *m_services.platform.desktop,
+        opaque ? 1.0 : std::max(1, settings.value(app::Option::AlphaValue)) / 255.0);
 }
 
 void MainWindow::onFocusWindowChanged()

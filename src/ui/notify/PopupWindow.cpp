@@ -4,6 +4,7 @@
 #include "capture/CapturePipeline.h"
 #include "platform/Desktop.h"
 #include "ui/common/BorderlessWindow.h"
+#include "ui/common/WindowOpacity.h"
 #include "ui/common/pictures/Pictures.h"
 #include "ui/notify/PopupRules.h"
 
@@ -119,7 +120,7 @@ void PopupWindow::noticeClipboardChange()
 void PopupWindow::setOpacity(int opacity)
 {
     m_opacity = opacity;
-    setWindowOpacity(opacity / 255.0);
+    setWindowOpacityWhereSupported(*this, m_services.desktop, opacity / 255.0);
 }
 
 void PopupWindow::onFadeInStep()

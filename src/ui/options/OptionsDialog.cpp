@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "ui/common/BorderlessWindow.h"
 #include "ui/common/GlowButton.h"
+#include "ui/common/WindowOpacity.h"
 #include "ui/options/DesktopHotkeys.h"
 #include "ui/options/HotkeyEdit.h"
 #include "ui/options/HotkeyRegistration.h"
@@ -518,7 +519,7 @@ void OptionsDialog::open()
 {
     m_form = loadOptionsToForm(m_services.session.state());
     render();
-    setWindowOpacity(1.0);
+    setOpacity(1.0);
     setLanguage();
     show();
     raise();
@@ -561,7 +562,7 @@ void OptionsDialog::resetShownPage()
     const OptionsPage page = currentPage();
     resetPage(m_form, page, folderPlaces());
     if (page == OptionsPage::Main)
-        setWindowOpacity(1.0);
+        setOpacity(1.0);
     render();
 }
 
@@ -571,9 +572,14 @@ void OptionsDialog::chooseFolderItem(int mode)
     renderFolder();
 }
 
+void OptionsDialog::setOpacity(qreal opacity)
+{
+    setWindowOpacityWhereSupported(*this, *m_services.platform.desktop, opacity);
+}
+
 void OptionsDialog::previewOpacity(int trackPosition)
 {
-    setWindowOpacity(alphaValueFor(trackPosition) / 255.0);
+    setOpacity(alphaValueFor(trackPosition) / 255.0);
 }
 
 void OptionsDialog::closeDialog()
@@ -613,7 +619,7 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Letting go of the track bar ends the preview of the opacity.
     if (watched == m_trackBar && event->type() == QEvent::MouseButtonRelease)
-        setWindowOpacity(1.0);
+        setOpacity(1.0);
     return QWidget::eventFilter(watched, event);
 }
 

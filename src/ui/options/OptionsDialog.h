@@ -144,6 +144,8 @@ private:
     void placeNotes(bool desktopRows);
     void placeCommands();
     void chooseFolderItem(int mode);
+    // The dialog's own opacity, where the desktop lets it be set.
+    void setOpacity(qreal opacity);
     void previewOpacity(int trackPosition);
     // Hides and runs what every closing does: page 1, the hotkeys from the option file.
     void closeDialog();

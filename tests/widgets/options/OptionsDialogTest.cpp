@@ -318,6 +318,18 @@ TEST_F(OptionsDialogTest, ACaptionTogglesItsBoxUnlessTheWindowWasDragged)
     EXPECT_TRUE(dialog.checkBox(OptionSwitch::AutoUpdate).isChecked());
 }
 
+// Where windows cannot be made see-through (natively on Wayland), the preview leaves the dialog
+// opaque rather than asking for an opacity at every step of the track bar.
+TEST_F(OptionsDialogTest, WithoutWindowOpacityTheTrackBarStillSetsTheValueButNotTheWindow)
+{
+    fake.desktop.setWindowOpacityAllowed(false);
+    dialog.open();
+    dialog.trackBar().setValue(155);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+    dialog.accept();
+    EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 100);
+}
+
 TEST_F(OptionsDialogTest, TheTrackBarPreviewsTheOpacityUntilItIsLetGo)
 {
     dialog.open();
