@@ -60,9 +60,8 @@ public:
     // The compositor and the programs of the session, to be spared when a test ends its own.
     QList<pid_t> pids() const;
 
-    QString swaymsg(const QStringList& arguments) const;
-
 private:
+    QString swaymsg(const QStringList& arguments) const;
     QProcess* startDaemon(const QString& name, const QString& program,
                           const QStringList& arguments);
     QJsonObject windowTree() const;
