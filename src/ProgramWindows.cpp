@@ -10,7 +10,6 @@
 #include "update/UpdateServer.h"
 
 #include <QCoreApplication>
-#include <QSystemTrayIcon>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +21,7 @@ ProgramWindows::ProgramWindows(platform::Platform& platform, app::Session& sessi
     : m_platform(platform), m_session(session), m_manager(manager),
       m_folderPicker(ui::editor::FolderTitle.in(session.state().settings.language)),
       m_mainWindow({session.state(), session, manager.slots(), manager.capture(), platform, m_drag,
-                    m_focus, QSystemTrayIcon::isSystemTrayAvailable()})
+                    m_focus})
 {
     // The main window alone has no other window.
     if (mode == app::StartMode::Normal)

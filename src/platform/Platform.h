@@ -7,6 +7,7 @@
 #include "platform/GlobalHotkeys.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/SystemTray.h"
 #include "platform/UserFolders.h"
 
 #include <memory>
@@ -33,6 +34,7 @@ struct Platform {
     std::unique_ptr<Clipboard> clipboard;
     ClipboardBackend clipboardBackend = ClipboardBackend::None;
     std::unique_ptr<GlobalHotkeys> hotkeys;
+    std::unique_ptr<SystemTray> tray;
     std::unique_ptr<UserFolders> userFolders;
     std::unique_ptr<AutostartEntry> autostart;
     std::unique_ptr<InstanceLock> instanceLock;

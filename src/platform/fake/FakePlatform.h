@@ -20,6 +20,7 @@ struct FakePlatform {
     FakeInstanceLock& instanceLock;
     FakeProgramLauncher& launcher;
     FakeDesktop& desktop;
+    FakeSystemTray& tray;
     FakeMemoryTrimmer& memoryTrimmer;
     FakeFileProperties& fileProperties;
 };

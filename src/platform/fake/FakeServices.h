@@ -6,6 +6,7 @@
 #include "platform/GlobalHotkeys.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramLauncher.h"
+#include "platform/SystemTray.h"
 #include "platform/UserFolders.h"
 
 #include <QList>
@@ -104,6 +105,23 @@ private:
     QRect m_workArea{0, 0, 1920, 1040};
     WindowId m_foreground = 0;
     bool m_opacity = true;
+};
+
+// A tray that a test brings and takes away; there is one unless the test says otherwise.
+class FakeSystemTray final : public SystemTray {
+public:
+    bool isAvailable() const override { return m_available; }
+
+    void setAvailable(bool available)
+    {
+        if (available == m_available)
+            return;
+        m_available = available;
+        Q_EMIT availabilityChanged(available);
+    }
+
+private:
+    bool m_available = true;
 };
 
 class FakeMemoryTrimmer final : public MemoryTrimmer {

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/linux/DesktopTray.h"
 #include "platform/linux/FlockInstanceLock.h"
 #include "platform/linux/FreedesktopFileProperties.h"
 #include "platform/linux/PortalGlobalShortcuts.h"
@@ -45,16 +46,20 @@ void createClipboard(Platform& platform)
     platform.clipboard = std::make_unique<linux_backend::X11Clipboard>();
 }
 
+// The user's session bus; a connection that never connects where the session has none.
+QDBusConnection sessionBus()
+{
+    return linux_backend::sessionBusExists() ? QDBusConnection::sessionBus()
+                                             : QDBusConnection(QString());
+}
+
 // Global keys: grabbed on X11; on Wayland, where no program may grab them, bound by the desktop
 // through its portal, where it offers that.
 std::unique_ptr<GlobalHotkeys> createHotkeys(const QList<HotkeyDescription>& hotkeys)
 {
     if (!isWaylandSession())
         return std::make_unique<linux_backend::X11GlobalHotkeys>();
-    return linux_backend::createPortalGlobalShortcuts(linux_backend::sessionBusExists()
-                                                          ? QDBusConnection::sessionBus()
-                                                          : QDBusConnection(QString()),
-                                                      hotkeys);
+    return linux_backend::createPortalGlobalShortcuts(sessionBus(), hotkeys);
 }
 
 } // namespace
@@ -82,6 +87,7 @@ std::unique_ptr<Platform> createPlatform(const QList<HotkeyDescription>& hotkeys
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         createClipboard(*platform);
         platform->hotkeys = createHotkeys(hotkeys);
+        platform->tray = std::make_unique<DesktopTray>(sessionBus());
     }
     return platform;
 }

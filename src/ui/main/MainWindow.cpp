@@ -111,12 +111,13 @@ MainWindow::MainWindow(MainWindowServices services)
     applyToolbarState();
     setLanguage();
     applyOpacity(false);
-    // Without a tray the window is the only way in: it shows at once, stays, and says why.
-    if (!m_tray) {
-        setPinned(true);
-        m_newVersion->show();
-        showWindow();
-    }
+    if (m_services.platform.tray)
+        connect(m_services.platform.tray.get(), &platform::SystemTray::availabilityChanged, this,
+                &MainWindow::followTray);
+    if (hasTray())
+        showTrayIcon();
+    else
+        stayWithoutTray();
 }
 
 MainWindow::~MainWindow()
@@ -216,9 +217,15 @@ void MainWindow::buildTrayMenu()
     m_exit = m_menu->addAction(QString());
     connect(m_exit, &QAction::triggered, qApp, &QCoreApplication::quit);
     connect(m_menu, &QMenu::aboutToShow, this, &MainWindow::setLanguage);
+}
 
-    if (!m_services.withTray)
-        return;
+bool MainWindow::hasTray() const
+{
+    return m_services.platform.tray && m_services.platform.tray->isAvailable();
+}
+
+void MainWindow::showTrayIcon()
+{
     m_tray = new QSystemTrayIcon(icon(Picture::TrayIcon), this);
     m_tray->setToolTip(u"Veltrane v1.8"_s);
     m_tray->setContextMenu(m_menu);
@@ -311,9 +318,39 @@ void MainWindow::setAboutAvailable(bool available)
 
 void MainWindow::setNewVersionShown(bool shown)
 {
+    m_newVersionShown = shown;
     // Without a tray the label stays, telling why the window does not hide.
     if (m_tray)
         m_newVersion->setVisible(shown);
+}
+
+void MainWindow::stayWithoutTray()
+{
+    // Without a tray the window is the only way in: it shows, stays, and says why.
+    setPinned(true);
+    m_newVersion->show();
+    setLanguage();
+    showWindow();
+}
+
+void MainWindow::followTray(bool available)
+{
+    if (available == (m_tray != nullptr))
+        return;
+    if (!available) {
+        delete m_tray;
+        m_tray = nullptr;
+        stayWithoutTray();
+        return;
+    }
+    // A panel came (a late start at log-on, or a restart): the window goes back to hiding,
+    // unless the user is working in it right now.
+    showTrayIcon();
+    setPinned(false);
+    m_newVersion->setVisible(m_newVersionShown);
+    setLanguage();
+    if (!isActiveWindow())
+        hideWindow(false);
 }
 
 void MainWindow::setPinned(bool pinned)

@@ -43,8 +43,6 @@ struct MainWindowServices {
     DragState& drag;
     // The windows that keep the main window up while one of them has the focus.
     FocusGroup& focus;
-    // The desktop shows a system tray, from which a hidden window comes back.
-    bool withTray;
 };
 
 // The popup the user calls up to reuse a slot: twelve slot buttons, a toolbar, the pin, and the
@@ -127,6 +125,11 @@ private:
     void toggleAutostart();
     void chooseLanguage(int language);
     void hideWindow(bool unpaintCursor);
+    // The tray icon, from which a hidden window comes back, exists while the desktop has a tray.
+    bool hasTray() const;
+    void showTrayIcon();
+    void stayWithoutTray();
+    void followTray(bool available);
 
     MainWindowServices m_services;
     BorderlessWindow* m_frame;
@@ -154,6 +157,7 @@ private:
     int m_longPressSlot = 0;
     bool m_longPressMenu = false;
     bool m_pinned = false;
+    bool m_newVersionShown = false;
 };
 
 } // namespace veltrane::ui

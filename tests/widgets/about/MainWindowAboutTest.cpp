@@ -37,7 +37,7 @@ protected:
     }
 
     MainWindow window{
-        {session.state(), session, slots, pipeline, fake.platform, drag, focus, true}};
+        {session.state(), session, slots, pipeline, fake.platform, drag, focus}};
 };
 
 TEST_F(MainWindowAboutTest, TheMenuItemOpensAboutOnceItIsAvailable)

@@ -11,8 +11,10 @@
 #include "ui/common/PictureButton.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,7 +48,7 @@ protected:
     }
 
     MainWindow window{
-        {session.state(), session, slots, pipeline, fake.platform, drag, focus, true}};
+        {session.state(), session, slots, pipeline, fake.platform, drag, focus}};
 };
 
 TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
@@ -179,16 +181,46 @@ TEST_F(MainWindowTest, LosingTheFocusHidesTheWindowUnlessPinned)
 
 TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
 {
-    MainWindow trayless{
-        {session.state(), session, slots, pipeline, fake.platform, drag, focus, false}};
+    fake.tray.setAvailable(false);
+    MainWindow trayless{{session.state(), session, slots, pipeline, fake.platform, drag, focus}};
     ASSERT_EQ(trayless.trayIcon(), nullptr);
     EXPECT_TRUE(trayless.isVisible());
     EXPECT_TRUE(trayless.isPinned());
+    EXPECT_EQ(trayless.newVersionLabel().text(), u"No system tray"_s);
     // Nothing could bring it back: the hide commands leave it.
     trayless.hideByButton();
     QTest::keyClick(&trayless, Qt::Key_Escape);
     EXPECT_TRUE(trayless.isVisible());
     EXPECT_TRUE(trayless.isPinned());
+}
+
+TEST_F(MainWindowTest, ATrayThatComesLaterTakesTheWindowBackToHidingAndOneThatGoesPinsIt)
+{
+    QWidget otherProgram;
+    fake.tray.setAvailable(false);
+    ASSERT_EQ(window.trayIcon(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isPinned());
+    EXPECT_TRUE(window.newVersionLabel().isVisible());
+
+    // The panel starts while the user works in another program.
+    otherProgram.show();
+    otherProgram.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otherProgram));
+    fake.tray.setAvailable(true);
+    ASSERT_NE(window.trayIcon(), nullptr);
+    EXPECT_TRUE(window.trayIcon()->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isPinned());
+    EXPECT_FALSE(window.newVersionLabel().isVisible());
+
+    // A panel that goes away leaves the window as the way in, saying why.
+    session.state().settings.language = 1;
+    fake.tray.setAvailable(false);
+    EXPECT_EQ(window.trayIcon(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isPinned());
+    EXPECT_EQ(window.newVersionLabel().text(), u"Нет системного трея"_s);
 }
 
 TEST_F(MainWindowTest, TheHistoryButtonAndItemAskForTheBrowserOnceThereIsOne)
