@@ -116,7 +116,11 @@ void WaylandSession::SetUp()
     ASSERT_TRUE(writeFile(config, "xwayland enable\n"
                                   "output HEADLESS-1 resolution 1280x800\n"
                                   "bindsym Ctrl+Shift+F9 exec " +
-                                      QFile::encodeName(program) + " action clear-clipboard\n"));
+                                      QFile::encodeName(program) +
+                                      " action clear-clipboard\n"
+                                      // Configured, but started only by a test that wants it.
+                                      "bar {\n    id " +
+                                      BarId.toUtf8() + "\n    swaybar_command true\n}\n"));
     ASSERT_TRUE(handOver(m_root.path()));
 
     QProcessEnvironment swayEnvironment = environment();

@@ -21,9 +21,12 @@ namespace veltrane::e2e {
 // The Wayland desktop all tests of one run share: a headless sway with XWayland and `foot`, the
 // terminal, as the focused window. sway refuses to run as root, so when the tests do, it and
 // every program of the session run as the unprivileged user "nobody", with folders of their own.
-// Ctrl+Shift+F9 is bound in sway to `veltrane action clear-clipboard`.
+// Ctrl+Shift+F9 is bound in sway to `veltrane action clear-clipboard`. A bar is configured and
+// not started: `swaybar -b BarId` shows it, with a tray, when a test wants a panel.
 class WaylandSession : public ::testing::Environment {
 public:
+    static inline const QString BarId = QStringLiteral("panel");
+
     // The uid and gid the session's programs run as when the tests run as root.
     static constexpr unsigned SessionUser = 65534;
 
