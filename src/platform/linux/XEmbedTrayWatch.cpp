@@ -6,16 +6,17 @@
 
 #include <xcb/xfixes.h>
 
+#include <string>
+
 namespace veltrane::platform::linux_backend {
 
-XEmbedTrayWatch::XEmbedTrayWatch()
+XEmbedTrayWatch::XEmbedTrayWatch(int screen)
 {
     xcb_connection_t* connection = xcb::connection();
     if (!connection)
         return;
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    // The program's windows live on the first screen, as does the tray that takes their icons.
-    m_selection = xcb::atom(connection, "_NET_SYSTEM_TRAY_S0");
+    m_selection = xcb::atom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(screen));
     if (!xfixes || !xfixes->present || m_selection == xcb::NoAtom)
         return;
     xcb_discard_reply(connection, xcb_xfixes_query_version(connection, 1, 0).sequence);

@@ -13,7 +13,8 @@ namespace veltrane::platform::linux_backend {
 class XEmbedTrayWatch final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    XEmbedTrayWatch();
+    // The program's windows live on the first screen, as does the tray that takes their icons.
+    explicit XEmbedTrayWatch(int screen = 0);
     ~XEmbedTrayWatch() override;
     XEmbedTrayWatch(const XEmbedTrayWatch&) = delete;
     XEmbedTrayWatch& operator=(const XEmbedTrayWatch&) = delete;

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdint>
+
 using namespace Qt::StringLiterals;
 
 namespace veltrane::platform::linux_backend::xcb {
@@ -12,6 +14,15 @@ xcb_connection_t* connection()
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name)
+{
+    const auto reply = adopt(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply ? reply->atom : NoAtom;
 }
 
 xcb_window_t rootWindow(xcb_connection_t* connection)

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace veltrane::platform::linux_backend::xcb {
 
@@ -21,12 +22,7 @@ template <typename Reply> ReplyPtr<Reply> adopt(Reply* reply)
 inline constexpr xcb_atom_t NoAtom = XCB_ATOM_NONE;
 
 // The atom of a name (created when new); NoAtom on failure.
-template <std::size_t N> xcb_atom_t atom(xcb_connection_t* connection, const char (&name)[N])
-{
-    const auto reply = adopt(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, N - 1, name), nullptr));
-    return reply ? reply->atom : NoAtom;
-}
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name);
 
 xcb_window_t rootWindow(xcb_connection_t* connection);
 
