@@ -110,6 +110,20 @@ void fitCaption(GlowButton* button, const QString& caption, const QRect& designe
     button->setGeometry(place);
 }
 
+const BilingualText& clipboardNoteFor(platform::ClipboardBackend backend)
+{
+    switch (backend) {
+    case platform::ClipboardBackend::Wayland:
+        return WaylandClipboardNote;
+    case platform::ClipboardBackend::XWayland:
+        return XWaylandClipboardNote;
+    case platform::ClipboardBackend::None:
+    case platform::ClipboardBackend::X11:
+        break;
+    }
+    return X11ClipboardNote;
+}
+
 void setTextColour(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
@@ -136,14 +150,21 @@ OptionsDialog::OptionsDialog(OptionsServices services)
     m_tabs->setTabsClosable(true);
     auto* mainPage = new QWidget();
     auto* hotkeysPage = new QWidget();
-    m_tabs->addTab(mainPage, QString());
-    m_tabs->addTab(hotkeysPage, QString());
-    m_frame->addDraggableArea(mainPage);
-    m_frame->addDraggableArea(hotkeysPage);
+    auto* desktopPage = new QWidget();
+    for (QWidget* page : {mainPage, hotkeysPage, desktopPage}) {
+        m_tabs->addTab(page, QString());
+        m_frame->addDraggableArea(page);
+    }
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &OptionsDialog::closeDialog);
     buildMainPage(mainPage);
     buildHotkeysPage(hotkeysPage);
+    m_clipboardNote = addLabel(desktopPage, {16, 20});
+    m_clipboardNote->setWordWrap(true);
+    m_clipboardNote->setFixedWidth(PagesGeometry.width() - 2 * 16);
     buildButtons();
+    // The desktop page has nothing to set back.
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this] { m_default->setVisible(currentPage() != OptionsPage::Desktop); });
     connect(&m_services.hotkeys, &platform::GlobalHotkeys::mechanismChanged, this,
             &OptionsDialog::renderHotkeysPage);
     connect(&m_services.hotkeys, &platform::GlobalHotkeys::triggersChanged, this,
@@ -392,6 +413,9 @@ void OptionsDialog::setLanguage()
     setWindowTitle(WindowTitle.in(lang));
     m_tabs->setTabText(static_cast<int>(OptionsPage::Main), MainPageCaption.in(lang));
     m_tabs->setTabText(static_cast<int>(OptionsPage::Hotkeys), HotkeysPageCaption.in(lang));
+    m_tabs->setTabText(static_cast<int>(OptionsPage::Desktop), DesktopPageCaption.in(lang));
+    m_clipboardNote->setText(clipboardNoteFor(m_services.platform.clipboardBackend).in(lang));
+    m_clipboardNote->adjustSize();
     m_languageLabel->setText(LanguageLabel.toString());
     m_languageLabel->adjustSize();
     for (std::size_t i = 0; i < m_captions.size(); ++i) {

@@ -105,6 +105,7 @@ public:
     // The keys the desktop reports under box 1 to 6, and the note about them.
     QLabel& triggerLabel(int number) const;
     QLabel& desktopNote() const { return *m_desktopNote; }
+    QLabel& clipboardNote() const { return *m_clipboardNote; }
     // Whether the page shows the commands rather than the boxes.
     bool showsCommands() const;
     QLabel& commandsNote() const { return *m_commandsNote; }
@@ -178,6 +179,7 @@ private:
     QWidget* m_commandsPanel = nullptr;
     std::array<QLabel*, app::HotkeyCount> m_triggerLabels{};
     QLabel* m_desktopNote = nullptr;
+    QLabel* m_clipboardNote = nullptr;
     QLabel* m_commandsNote = nullptr;
     std::array<QLabel*, app::HotkeyCount> m_commandNames{};
     std::array<QLabel*, app::HotkeyCount> m_commandLabels{};

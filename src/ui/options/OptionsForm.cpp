@@ -66,6 +66,8 @@ OptionsForm loadOptionsToForm(const app::AppState& state)
 
 void resetPage(OptionsForm& form, OptionsPage page, const FolderPlaces& places)
 {
+    if (page == OptionsPage::Desktop)
+        return;
     if (page == OptionsPage::Hotkeys) {
         app::Settings defaults;
         defaults.resetOptionsToDefaults();

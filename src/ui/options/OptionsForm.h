@@ -31,7 +31,8 @@ enum class OptionSwitch {
 };
 inline constexpr int SwitchCount = 8;
 
-enum class OptionsPage { Main = 0, Hotkeys = 1 };
+// The tabs of the dialog; the desktop page only tells, and has nothing to set.
+enum class OptionsPage { Main = 0, Hotkeys = 1, Desktop = 2 };
 
 // The track bar runs from opaque (0) to nearly transparent (254).
 inline constexpr int TrackMaximum = 254;
@@ -84,7 +85,7 @@ HotkeyCodes savedHotkeys(const QString& optionFile);
 // that OK did not save are gone.
 OptionsForm loadOptionsToForm(const app::AppState& state);
 
-// Default: the page shown goes back to the values when absent; the other page keeps its edits.
+// Default: the page shown goes back to the values when absent; the other pages keep their edits.
 void resetPage(OptionsForm& form, OptionsPage page, const FolderPlaces& places);
 
 // The user chose item `mode` of the folder list: the two fixed places fill the path, which cannot

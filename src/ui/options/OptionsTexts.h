@@ -13,6 +13,31 @@ inline constexpr BilingualText WindowTitle{u"Options - Veltrane v1.8",
                                            u"Настройки - Veltrane v1.8"};
 inline constexpr BilingualText MainPageCaption{u"Main", u"Основные"};
 inline constexpr BilingualText HotkeysPageCaption{u"Global hotkeys", u"Глобальные горячие клавиши"};
+inline constexpr BilingualText DesktopPageCaption{u"Desktop", u"Рабочий стол"};
+
+// Which clipboard the program watches, and what that means for the user's copies.
+inline constexpr BilingualText X11ClipboardNote{
+    u"Clipboard: X11.\n\nCopies made in any program are captured, whichever window has the "
+    u"focus.",
+    u"Буфер обмена: X11.\n\nКопирование в любой программе сохраняется, в каком бы окне ни был "
+    u"фокус."};
+inline constexpr BilingualText WaylandClipboardNote{
+    u"Clipboard: Wayland, through the compositor's data-control protocol.\n\nCopies made in "
+    u"any program, Wayland or X11, are captured, whichever window has the focus.",
+    u"Буфер обмена: Wayland, через протокол управления буфером обмена композитора.\n\n"
+    u"Копирование в любой программе, Wayland или X11, сохраняется, в каком бы окне ни был "
+    u"фокус."};
+inline constexpr BilingualText XWaylandClipboardNote{
+    u"Clipboard: X11 through XWayland.\n\nThis Wayland compositor does not let a clipboard "
+    u"manager follow the clipboard (it offers no data-control protocol). Copies made in X11 "
+    u"programs are always captured; copies made in Wayland programs only as far as the "
+    u"compositor passes them on to X11 programs, which is often only while one of Veltrane's "
+    u"windows has the focus.",
+    u"Буфер обмена: X11 через XWayland.\n\nЭтот композитор Wayland не даёт менеджеру буфера "
+    u"обмена следить за буфером (он не поддерживает протокол управления буфером обмена). "
+    u"Копирование в программах X11 сохраняется всегда, а в программах Wayland — лишь настолько, "
+    u"насколько композитор передаёт его программам X11, часто только пока одно из окон Veltrane "
+    u"в фокусе."};
 
 // These keep one text in both languages.
 inline constexpr QStringView LanguageLabel = u"Выбор языка:";

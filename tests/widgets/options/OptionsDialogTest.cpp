@@ -176,6 +176,45 @@ TEST_F(OptionsDialogTest, TheWindowIsABorderlessDialogWithItsOwnTaskBarButton)
     EXPECT_EQ(dialog.hotkeyLabel(4).x(), 143);
 }
 
+TEST_F(OptionsDialogTest, TheDesktopPageSaysWhichClipboardIsWatchedAndWhatThatMeans)
+{
+    using platform::ClipboardBackend;
+    struct Case {
+        ClipboardBackend backend;
+        QString english;
+        QString russian;
+    };
+    // The start of each note, and what it means for copies made elsewhere.
+    const Case cases[] = {
+        {ClipboardBackend::X11, u"Clipboard: X11.\n\nCopies made in any program"_s,
+         u"Буфер обмена: X11.\n\nКопирование в любой программе"_s},
+        {ClipboardBackend::Wayland, u"Clipboard: Wayland, through the compositor's data-control"_s,
+         u"Буфер обмена: Wayland, через протокол управления буфером обмена композитора"_s},
+        {ClipboardBackend::XWayland, u"Clipboard: X11 through XWayland.\n\nThis Wayland"_s,
+         u"Буфер обмена: X11 через XWayland.\n\nЭтот композитор Wayland"_s},
+    };
+    for (const Case& c : cases) {
+        fake.platform.clipboardBackend = c.backend;
+        for (const int language : {0, 1}) {
+            session.state().settings.language = language;
+            dialog.open();
+            dialog.showPage(OptionsPage::Desktop);
+            const QString note = dialog.clipboardNote().text();
+            EXPECT_TRUE(note.startsWith(language == 0 ? c.english : c.russian))
+                << note.toStdString();
+            EXPECT_EQ(layoutFaults(*dialog.pages().widget(2), dialog.redNote()), "");
+            // Nothing here to set back.
+            EXPECT_FALSE(dialog.defaultButton().isVisibleTo(&dialog));
+            dialog.cancel();
+        }
+    }
+    const QString xwayland = dialog.clipboardNote().text();
+    EXPECT_TRUE(xwayland.contains(u"только пока одно из окон Veltrane в фокусе"_s))
+        << xwayland.toStdString();
+    dialog.open();
+    EXPECT_TRUE(dialog.defaultButton().isVisibleTo(&dialog));
+}
+
 TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
 {
     struct Caption {
@@ -198,6 +237,7 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
          u"Настройки - Veltrane v1.8"_s},
         {tab(0), u"Main"_s, u"Основные"_s},
         {tab(1), u"Global hotkeys"_s, u"Глобальные горячие клавиши"_s},
+        {tab(2), u"Desktop"_s, u"Рабочий стол"_s},
         {caption(OptionSwitch::PopupOnChange),
          u"Show pop-up window when you change the clipboard"_s,
          u"Показывать всплывающее окно при изменении буфера обмена"_s},
