@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedLayout>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -150,21 +151,24 @@ OptionsDialog::OptionsDialog(OptionsServices services)
     m_tabs->setTabsClosable(true);
     auto* mainPage = new QWidget();
     auto* hotkeysPage = new QWidget();
-    auto* desktopPage = new QWidget();
-    for (QWidget* page : {mainPage, hotkeysPage, desktopPage}) {
+    auto* systemPage = new QWidget();
+    for (QWidget* page : {mainPage, hotkeysPage, systemPage}) {
         m_tabs->addTab(page, QString());
         m_frame->addDraggableArea(page);
     }
+    // The page that only tells goes without a close button, which leaves room for its caption.
+    m_tabs->tabBar()->setTabButton(static_cast<int>(OptionsPage::System), QTabBar::RightSide,
+                                   nullptr);
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &OptionsDialog::closeDialog);
     buildMainPage(mainPage);
     buildHotkeysPage(hotkeysPage);
-    m_clipboardNote = addLabel(desktopPage, {16, 20});
+    m_clipboardNote = addLabel(systemPage, {16, 20});
     m_clipboardNote->setWordWrap(true);
     m_clipboardNote->setFixedWidth(PagesGeometry.width() - 2 * 16);
     buildButtons();
-    // The desktop page has nothing to set back.
+    // The system page has nothing to set back.
     connect(m_tabs, &QTabWidget::currentChanged, this,
-            [this] { m_default->setVisible(currentPage() != OptionsPage::Desktop); });
+            [this] { m_default->setVisible(currentPage() != OptionsPage::System); });
     connect(&m_services.hotkeys, &platform::GlobalHotkeys::mechanismChanged, this,
             &OptionsDialog::renderHotkeysPage);
     connect(&m_services.hotkeys, &platform::GlobalHotkeys::triggersChanged, this,
@@ -413,7 +417,7 @@ void OptionsDialog::setLanguage()
     setWindowTitle(WindowTitle.in(lang));
     m_tabs->setTabText(static_cast<int>(OptionsPage::Main), MainPageCaption.in(lang));
     m_tabs->setTabText(static_cast<int>(OptionsPage::Hotkeys), HotkeysPageCaption.in(lang));
-    m_tabs->setTabText(static_cast<int>(OptionsPage::Desktop), DesktopPageCaption.in(lang));
+    m_tabs->setTabText(static_cast<int>(OptionsPage::System), SystemPageCaption.in(lang));
     m_clipboardNote->setText(clipboardNoteFor(m_services.platform.clipboardBackend).in(lang));
     m_clipboardNote->adjustSize();
     m_languageLabel->setText(LanguageLabel.toString());

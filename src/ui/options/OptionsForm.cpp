@@ -66,7 +66,7 @@ OptionsForm loadOptionsToForm(const app::AppState& state)
 
 void resetPage(OptionsForm& form, OptionsPage page, const FolderPlaces& places)
 {
-    if (page == OptionsPage::Desktop)
+    if (page == OptionsPage::System)
         return;
     if (page == OptionsPage::Hotkeys) {
         app::Settings defaults;

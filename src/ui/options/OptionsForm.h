@@ -31,8 +31,8 @@ enum class OptionSwitch {
 };
 inline constexpr int SwitchCount = 8;
 
-// The tabs of the dialog; the desktop page only tells, and has nothing to set.
-enum class OptionsPage { Main = 0, Hotkeys = 1, Desktop = 2 };
+// The tabs of the dialog; the system page only tells, and has nothing to set.
+enum class OptionsPage { Main = 0, Hotkeys = 1, System = 2 };
 
 // The track bar runs from opaque (0) to nearly transparent (254).
 inline constexpr int TrackMaximum = 254;

@@ -13,7 +13,7 @@ inline constexpr BilingualText WindowTitle{u"Options - Veltrane v1.8",
                                            u"Настройки - Veltrane v1.8"};
 inline constexpr BilingualText MainPageCaption{u"Main", u"Основные"};
 inline constexpr BilingualText HotkeysPageCaption{u"Global hotkeys", u"Глобальные горячие клавиши"};
-inline constexpr BilingualText DesktopPageCaption{u"Desktop", u"Рабочий стол"};
+inline constexpr BilingualText SystemPageCaption{u"System", u"Система"};
 
 // Which clipboard the program watches, and what that means for the user's copies.
 inline constexpr BilingualText X11ClipboardNote{

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -176,7 +177,7 @@ TEST_F(OptionsDialogTest, TheWindowIsABorderlessDialogWithItsOwnTaskBarButton)
     EXPECT_EQ(dialog.hotkeyLabel(4).x(), 143);
 }
 
-TEST_F(OptionsDialogTest, TheDesktopPageSaysWhichClipboardIsWatchedAndWhatThatMeans)
+TEST_F(OptionsDialogTest, TheSystemPageSaysWhichClipboardIsWatchedAndWhatThatMeans)
 {
     using platform::ClipboardBackend;
     struct Case {
@@ -198,7 +199,7 @@ TEST_F(OptionsDialogTest, TheDesktopPageSaysWhichClipboardIsWatchedAndWhatThatMe
         for (const int language : {0, 1}) {
             session.state().settings.language = language;
             dialog.open();
-            dialog.showPage(OptionsPage::Desktop);
+            dialog.showPage(OptionsPage::System);
             const QString note = dialog.clipboardNote().text();
             EXPECT_TRUE(note.startsWith(language == 0 ? c.english : c.russian))
                 << note.toStdString();
@@ -237,7 +238,7 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
          u"Настройки - Veltrane v1.8"_s},
         {tab(0), u"Main"_s, u"Основные"_s},
         {tab(1), u"Global hotkeys"_s, u"Глобальные горячие клавиши"_s},
-        {tab(2), u"Desktop"_s, u"Рабочий стол"_s},
+        {tab(2), u"System"_s, u"Система"_s},
         {caption(OptionSwitch::PopupOnChange),
          u"Show pop-up window when you change the clipboard"_s,
          u"Показывать всплывающее окно при изменении буфера обмена"_s},
@@ -287,6 +288,8 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
         dialog.open();
         for (const Caption& c : captions)
             EXPECT_EQ(c.shown(), language == 0 ? c.english : c.russian);
+        // Every tab shows whole, without scroll arrows.
+        EXPECT_LE(dialog.pages().tabBar()->sizeHint().width(), dialog.pages().width());
         const QStringList labels = labelTexts();
         for (const QString& fixed : {u"Выбор языка:"_s, u"(min)"_s, u"(max)"_s})
             EXPECT_TRUE(labels.contains(fixed)) << fixed.toStdString();
