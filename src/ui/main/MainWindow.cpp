@@ -343,14 +343,13 @@ void MainWindow::followTray(bool available)
         stayWithoutTray();
         return;
     }
-    // A panel came (a late start at log-on, or a restart): the window goes back to hiding,
-    // unless the user is working in it right now.
+    // A panel came (a late start at log-on, or a restart): the window goes back to hiding, even
+    // when it has the focus, as it got that by showing at the start.
     showTrayIcon();
     setPinned(false);
     m_newVersion->setVisible(m_newVersionShown);
     setLanguage();
-    if (!isActiveWindow())
-        hideWindow(false);
+    hideWindow(false);
 }
 
 void MainWindow::setPinned(bool pinned)

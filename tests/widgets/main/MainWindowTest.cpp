@@ -196,17 +196,14 @@ TEST_F(MainWindowTest, WithoutATrayTheWindowShowsAtStartAndStays)
 
 TEST_F(MainWindowTest, ATrayThatComesLaterTakesTheWindowBackToHidingAndOneThatGoesPinsIt)
 {
-    QWidget otherProgram;
     fake.tray.setAvailable(false);
     ASSERT_EQ(window.trayIcon(), nullptr);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isPinned());
     EXPECT_TRUE(window.newVersionLabel().isVisible());
 
-    // The panel starts while the user works in another program.
-    otherProgram.show();
-    otherProgram.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&otherProgram));
+    // The panel starts a little after the program, whose window took the focus when it showed.
+    ASSERT_NO_FATAL_FAILURE(showActive());
     fake.tray.setAvailable(true);
     ASSERT_NE(window.trayIcon(), nullptr);
     EXPECT_TRUE(window.trayIcon()->isVisible());
