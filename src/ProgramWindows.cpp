@@ -20,8 +20,8 @@ ProgramWindows::ProgramWindows(platform::Platform& platform, app::Session& sessi
                                const UpdateCheckSetup& updates)
     : m_platform(platform), m_session(session), m_manager(manager),
       m_folderPicker(ui::editor::FolderTitle.in(session.state().settings.language)),
-      m_mainWindow({session.state(), session, manager.slots(), manager.capture(), platform, m_drag,
-                    m_focus})
+      m_mainWindow(
+          {session.state(), session, manager.slots(), manager.capture(), platform, m_drag, m_focus})
 {
     // The main window alone has no other window.
     if (mode == app::StartMode::Normal)

@@ -22,8 +22,7 @@ FakePlatform::FakePlatform(const QString& root,
       autostart(install<FakeAutostartEntry>(platform.autostart)),
       instanceLock(install<FakeInstanceLock>(platform.instanceLock, std::move(lockHolder))),
       launcher(install<FakeProgramLauncher>(platform.launcher)),
-      desktop(install<FakeDesktop>(platform.desktop)),
-      tray(install<FakeSystemTray>(platform.tray)),
+      desktop(install<FakeDesktop>(platform.desktop)), tray(install<FakeSystemTray>(platform.tray)),
       memoryTrimmer(install<FakeMemoryTrimmer>(platform.memoryTrimmer)),
       fileProperties(install<FakeFileProperties>(platform.fileProperties))
 {}

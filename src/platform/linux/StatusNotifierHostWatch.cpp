@@ -47,10 +47,9 @@ StatusNotifierHostWatch::StatusNotifierHostWatch(QDBusConnection bus) : m_bus(st
         ++m_question;
         setHasHost(false);
     });
-    for (const QString& news : {u"StatusNotifierHostRegistered"_s,
-                                u"StatusNotifierHostUnregistered"_s})
-        m_bus.connect(WatcherService, WatcherPath, WatcherInterface, news, this,
-                      SLOT(askAgain()));
+    for (const QString& news :
+         {u"StatusNotifierHostRegistered"_s, u"StatusNotifierHostUnregistered"_s})
+        m_bus.connect(WatcherService, WatcherPath, WatcherInterface, news, this, SLOT(askAgain()));
     // The window's first showing depends on the answer, so the start asks and waits, briefly.
     m_hasHost = saysHostRegistered(m_bus.call(hostQuestion(), QDBus::Block, StartAnswerMs));
 }

@@ -58,7 +58,8 @@ QProcessEnvironment WaylandProgramTest::environment() const
     return result;
 }
 
-ToolResult WaylandProgramTest::run(const QString& tool, const QStringList& arguments, const QByteArray& input)
+ToolResult WaylandProgramTest::run(const QString& tool, const QStringList& arguments,
+                                   const QByteArray& input)
 {
     const auto [command, commandArguments] = m_session->asSessionUser(tool, arguments);
     return runTool(command, commandArguments, environment(), input);
@@ -96,7 +97,7 @@ bool WaylandProgramTest::historyEndsWith(const QString& text, const QString& kin
 }
 
 void WaylandProgramTest::copyEntry(const QList<std::pair<QString, QByteArray>>& content,
-               const QStringList& hanging, bool exitAfterFirstAnswer)
+                                   const QStringList& hanging, bool exitAfterFirstAnswer)
 {
     QStringList arguments;
     if (exitAfterFirstAnswer)
@@ -111,9 +112,9 @@ void WaylandProgramTest::copyEntry(const QList<std::pair<QString, QByteArray>>& 
     }
     const auto [command, commandArguments] =
         m_session->asSessionUser(m_session->ownerTool(), arguments);
-    m_owner = std::make_unique<ProgramProcess>(command, commandArguments, environment(),
-                                               m_sandbox->root(),
-                                               m_sandbox->path(u"logs/owner.log"_s));
+    m_owner =
+        std::make_unique<ProgramProcess>(command, commandArguments, environment(),
+                                         m_sandbox->root(), m_sandbox->path(u"logs/owner.log"_s));
     ASSERT_TRUE(waitUntil([&] { return m_owner->output().contains(u"ready"_s); }))
         << m_owner->describe().toStdString();
 }

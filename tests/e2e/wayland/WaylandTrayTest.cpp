@@ -22,8 +22,8 @@ protected:
         ASSERT_NE(session, nullptr);
         const QString socket = session->runtimeDir() + u"/tray-bus"_s;
         const auto [command, arguments] = session->asSessionUser(
-            u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s,
-                               u"--address=unix:path="_s + socket});
+            u"dbus-daemon"_s,
+            {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--address=unix:path="_s + socket});
         m_bus = std::make_unique<ProgramProcess>(command, arguments, session->environment(),
                                                  session->runtimeDir(),
                                                  session->runtimeDir() + u"/tray-bus.log"_s);
@@ -37,9 +37,9 @@ protected:
     {
         const auto [command, arguments] =
             m_session->asSessionUser(u"swaybar"_s, {u"-b"_s, WaylandSession::BarId});
-        m_panel = std::make_unique<ProgramProcess>(command, arguments, environment(),
-                                                   m_sandbox->root(),
-                                                   m_sandbox->path(u"logs/swaybar.log"_s));
+        m_panel =
+            std::make_unique<ProgramProcess>(command, arguments, environment(), m_sandbox->root(),
+                                             m_sandbox->path(u"logs/swaybar.log"_s));
     }
 
     QString busCall(const QStringList& call)

@@ -36,8 +36,7 @@ protected:
         test::release(&label, {2, 2}, global);
     }
 
-    MainWindow window{
-        {session.state(), session, slots, pipeline, fake.platform, drag, focus}};
+    MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag, focus}};
 };
 
 TEST_F(MainWindowAboutTest, TheMenuItemOpensAboutOnceItIsAvailable)

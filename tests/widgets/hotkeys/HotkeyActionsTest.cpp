@@ -14,8 +14,7 @@ namespace {
 
 class HotkeyActionsTest : public ::testing::Test, protected test::SessionWorld {
 protected:
-    ui::MainWindow window{
-        {session.state(), session, slots, pipeline, fake.platform, drag, focus}};
+    ui::MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag, focus}};
     int popups = 0;
     HotkeyActions actions{
         {session.state(), fake.clipboard, pipeline, window, [this] { ++popups; }}};

@@ -47,8 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    MainWindow window{
-        {session.state(), session, slots, pipeline, fake.platform, drag, focus}};
+    MainWindow window{{session.state(), session, slots, pipeline, fake.platform, drag, focus}};
 };
 
 TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
