@@ -58,6 +58,13 @@ QByteArray formatOptionsLines(const OptionsLines& values)
     return out;
 }
 
+int languageFromOptionsLines(const QList<int>& lines, int current)
+{
+    if (lines.isEmpty())
+        return current;
+    return lines.first() == 1 ? 1 : 0;
+}
+
 std::optional<QList<int>> readOptionsFile(const QString& path)
 {
     const std::optional<QByteArray> bytes = readStateFile(path, OptionsFileMaxBytes);

@@ -23,6 +23,10 @@ inline constexpr qint64 OptionsFileMaxBytes = 64 * 1024;
 QList<int> parseOptionsLines(QByteArrayView bytes);
 QByteArray formatOptionsLines(const OptionsLines& values);
 
+// The interface language that line 1 of the leading `lines` gives: 0 (English) and 1 (Russian)
+// as they stand, English for any other number, and `current` when there is no readable line 1.
+int languageFromOptionsLines(const QList<int>& lines, int current);
+
 // Nothing when the file is missing, unreadable or larger than OptionsFileMaxBytes; otherwise
 // parseOptionsLines of its content.
 std::optional<QList<int>> readOptionsFile(const QString& path);

@@ -75,12 +75,11 @@ void Session::removeUnfinishedWrites(const DataFolderLocator& locator) const
 
 int Session::savedLanguage() const
 {
-    const DataFolderLocator locator(m_state.program.folder, m_platform.userFolders->appDataFolder(),
-                                    m_platform.userFolders->configFolder());
-    const QString options = locator.locate().folder + u"/options"_s;
-    const std::optional<QList<int>> lines = readOptionsFile(options);
-    const int language = lines && !lines->isEmpty() ? lines->first() : 1;
-    return language == 0 ? 0 : 1;
+    // Read as the main program reads it, which starts in Russian, so that a helper speaks the
+    // language of the program that started it.
+    const std::optional<QList<int>> lines =
+        readOptionsFile(locator().locate().folder + u"/options"_s);
+    return languageFromOptionsLines(lines.value_or(QList<int>()), 1);
 }
 
 void Session::loadOptions(bool firstStart)

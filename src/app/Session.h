@@ -37,7 +37,8 @@ public:
     void relocateTo(const DataFolderChoice& chosen, const std::function<void()>& closeHistory);
 
     // The interface language the running instance saved, for a helper process that shows
-    // windows of its own; Russian when none was saved.
+    // windows of its own: line 1 of the options file read as the main program reads it, Russian
+    // without a readable file.
     int savedLanguage() const;
 
     AppState& state() { return m_state; }

@@ -32,8 +32,7 @@ void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& lang
     const auto line = [&lines](int number, int current) {
         return number <= lines.size() ? lines[number - 1] : current;
     };
-    const int read = line(1, language);
-    language = (read == 0 || read == 1) ? read : 0;
+    language = languageFromOptionsLines(lines, language);
     placement.mainWindow = {line(2, placement.mainWindow.x()), line(3, placement.mainWindow.y())};
     placement.editor = QRect(line(4, placement.editor.x()), line(5, placement.editor.y()),
                              clampedExtent(line(6, placement.editor.width()),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane;
@@ -146,6 +147,39 @@ TEST_F(SessionTest, MainWindowOnlyLeavesTheOptionFileUnread)
     session.start();
     EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 0);
     EXPECT_FALSE(session.state().settings.isOn(Option::SaveHistory));
+}
+
+TEST_F(SessionTest, HelpersReadTheLanguageAsTheMainProgramDoes)
+{
+    const struct {
+        const char* what;
+        std::optional<QByteArray> firstLine;
+        int language;
+    } cases[] = {
+        {"English", "0", 0},
+        {"Russian", "1", 1},
+        {"another number", "2", 0},
+        {"a negative number", "-1", 0},
+        {"no number", "abc", 1},
+        {"an empty line", "", 1},
+        {"no options file", std::nullopt, 1},
+    };
+    ASSERT_TRUE(QDir().mkpath(dataFile({})));
+    for (const auto& c : cases) {
+        QFile::remove(dataFile(u"options"_s));
+        if (c.firstLine) {
+            QFile file(dataFile(u"options"_s));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.firstLine + "\r\n900\r\n500\r\n");
+        }
+        for (const StartMode helper : {StartMode::CopyHelper, StartMode::Renamer}) {
+            const Session session(fake.platform, helper, programFile());
+            EXPECT_EQ(session.savedLanguage(), c.language) << c.what;
+        }
+        Session mainProgram(fake.platform, StartMode::Normal, programFile());
+        mainProgram.start();
+        EXPECT_EQ(mainProgram.state().settings.language, c.language) << c.what;
+    }
 }
 
 } // namespace
