@@ -57,9 +57,12 @@ void Session::start()
     m_state.settings.autostart =
         syncAutostartEntry(*m_platform.autostart, m_state.program.file, firstStart);
     loadOptions(firstStart);
-    // The main window alone runs without the options dialog, which is what reads the option file.
+    // The main window alone runs without the options dialog, which is what reads the option file;
+    // its options are those of a first start.
     if (m_state.mode == StartMode::Normal)
         loadOptionFile(m_state.dataFile(u"option"_s), m_state.settings);
+    else
+        m_state.settings.resetOptionsToDefaults();
 }
 
 void Session::removeUnfinishedWrites(const DataFolderLocator& locator) const

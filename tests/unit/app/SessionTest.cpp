@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "app/OptionsFile.h"
+#include "app/Settings.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QDir>
@@ -143,10 +144,29 @@ TEST_F(SessionTest, TheNormalStartRemovesWhatKilledWritesOfTheSettingsLeft)
 
 TEST_F(SessionTest, MainWindowOnlyLeavesTheOptionFileUnread)
 {
+    // The user's own choices, which a normal start would take.
+    ASSERT_TRUE(QDir().mkpath(dataFile({})));
+    app::Settings chosen;
+    chosen.resetOptionsToDefaults();
+    chosen.setValue(Option::AlphaValue, 77);
+    chosen.setValue(Option::SaveHistory, 0);
+    ASSERT_TRUE(app::saveOptionFile(dataFile(u"option"_s), chosen));
+    QFile optionFile(dataFile(u"option"_s));
+    ASSERT_TRUE(optionFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = optionFile.readAll();
+    optionFile.close();
+
     Session session(fake.platform, StartMode::MainWindowOnly, programFile());
     session.start();
-    EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 0);
-    EXPECT_FALSE(session.state().settings.isOn(Option::SaveHistory));
+    ASSERT_TRUE(session.saveOptions());
+    // Every option at its value when absent, as on a first start: the window has its normal
+    // opacity.
+    for (const app::OptionInfo& info : app::optionTable())
+        EXPECT_EQ(session.state().settings.value(info.option), info.defaultValue)
+            << QString::fromUtf16(info.name).toStdString();
+    EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 200);
+    ASSERT_TRUE(optionFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(optionFile.readAll(), saved);
 }
 
 TEST_F(SessionTest, HelpersReadTheLanguageAsTheMainProgramDoes)
