@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
@@ -100,7 +101,12 @@ RenameWindow::RenameWindow(RenameWindowServices services, const QStringList& pat
     setFont(ui::GlowButton::noteFont());
     m_frame->setBackground(Background);
     m_frame->addDraggableArea(this);
-    new ui::CloseButton(m_services.drag, closePictures(devicePixelRatioF()), this);
+    // The close button and Esc close the window as the desktop would; the process ends with it.
+    m_close = new ui::CloseButton(m_services.drag, closePictures(devicePixelRatioF()), this);
+    connect(m_close, &ui::PictureButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(Qt::Key_Escape, this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     m_model.setFiles(paths);
     buildControls();

@@ -32,6 +32,7 @@ class Desktop;
 
 namespace veltrane::ui {
 class BorderlessWindow;
+class CloseButton;
 class DragState;
 } // namespace veltrane::ui
 
@@ -109,6 +110,7 @@ public:
     QProgressBar* progressBar() const { return m_progress; }
     QCheckBox* copyToClipboardBox() const { return m_copyToClipboard; }
     QCheckBox* closeAfterRenameBox() const { return m_closeAfterRename; }
+    ui::CloseButton* closeButton() const { return m_close; }
 
 Q_SIGNALS:
     // A rename or an undo has run to its end or stopped at a file.
@@ -139,6 +141,7 @@ private:
     RenameWindowServices m_services;
     int m_language;
     ui::BorderlessWindow* m_frame;
+    ui::CloseButton* m_close = nullptr;
     RenameListModel m_model;
     RenameSettings m_settings;
     QRandomGenerator m_random;

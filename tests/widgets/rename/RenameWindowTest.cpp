@@ -1,8 +1,10 @@
 #include "rename/window/RenameWindow.h"
 
+#include "../common/MouseEvents.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeServices.h"
 #include "ui/common/DragState.h"
+#include "ui/common/PictureButton.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +34,18 @@ using namespace veltrane;
 using namespace veltrane::rename;
 
 namespace {
+
+// Counts the close events a window receives.
+class CloseEvents final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+};
 
 class RenameWindowTest : public testing::Test {
 protected:
@@ -297,6 +312,32 @@ TEST_F(RenameWindowTest, CloseAfterRenameClosesTheWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(namesInFolder(), QStringList{u"01-a.txt"_s});
     EXPECT_TRUE(m_clipboard.content().isEmpty());
+}
+
+TEST_F(RenameWindowTest, CloseButtonAndEscCloseTheWindowAndSoTheProcess)
+{
+    const std::function<void(RenameWindow&)> ways[] = {
+        [](RenameWindow& window) {
+            ui::CloseButton* close = window.closeButton();
+            const QPoint centre(8, 8);
+            test::press(close, centre, close->mapToGlobal(centre));
+            test::release(close, centre, close->mapToGlobal(centre));
+        },
+        [](RenameWindow& window) { QTest::keyClick(window.templateField(), Qt::Key_Escape); },
+        [](RenameWindow& window) { QTest::keyClick(window.startField(), Qt::Key_Escape); },
+    };
+    for (const auto& closeWindow : ways) {
+        const auto window = open({make(u"a.txt"_s)});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The renamer's process runs until its window closes, which hiding it would not do.
+        CloseEvents closes;
+        window->installEventFilter(&closes);
+        closeWindow(*window);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(closes.count, 1);
+        EXPECT_EQ(namesInFolder(), QStringList{u"a.txt"_s});
+    }
 }
 
 TEST_F(RenameWindowTest, ARefusedCheckShowsItsMessageAndChangesNothing)
