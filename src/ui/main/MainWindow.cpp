@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int LongPressMs = 2000;
 constexpr int ToolbarHeight = 32;
+// How strongly a hidden toolbar button's picture shows through at its place.
+constexpr qreal FaintOpacity = 0.3;
 
 // Grid places of the slot buttons.
 constexpr QSize SlotButtonSize{209, 56};
@@ -52,6 +55,27 @@ int noteWidth(const QString& line)
 {
     static const QFontMetrics metrics(GlowButton::noteFont());
     return metrics.horizontalAdvance(line);
+}
+
+// What lies under a toolbar button while it is hidden: its own picture, faint, as a button that
+// cannot be used now, so that the place neither gapes nor looks like a missing picture.
+QPixmap faintPicture(Picture picture, qreal ratio)
+{
+    const QPixmap full = pixmap(picture, Variant::Normal, ratio);
+    QPixmap faint(full.size());
+    faint.setDevicePixelRatio(full.devicePixelRatio());
+    faint.fill(Qt::transparent);
+    QPainter painter(&faint);
+    painter.setOpacity(FaintOpacity);
+    painter.drawPixmap(0, 0, full);
+    return faint;
+}
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 } // namespace
@@ -148,11 +172,13 @@ void MainWindow::buildToolbar()
         connect(button, &PictureButton::clicked, this, action);
         return button;
     };
-    for (const int x : {60, 98, 174}) {
-        auto* empty = new QLabel(this);
-        empty->setPixmap(pixmap(Picture::EmptyPlace, Variant::Normal, ratio));
-        empty->setGeometry(x, 0, 32, 32);
-        m_frame->addDraggableArea(empty);
+    const std::pair<int, Picture> hideable[] = {
+        {60, Picture::ClearButton}, {98, Picture::ShowClipboardButton}, {174, Picture::AddButton}};
+    for (const auto& [x, picture] : hideable) {
+        auto* faint = new QLabel(this);
+        faint->setPixmap(faintPicture(picture, ratio));
+        faint->setGeometry(x, 0, 32, 32);
+        m_frame->addDraggableArea(faint);
     }
     m_menuButton =
         place(Picture::MenuButton, 8, [this] { m_menu->popup(mapToGlobal(m_menuButton->pos())); });
@@ -170,7 +196,8 @@ void MainWindow::buildToolbar()
     m_newVersion = new QLabel(this);
     m_newVersion->setGeometry(252, 16, 140, 13);
     m_newVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_newVersion->setStyleSheet(u"color: white"_s);
+    setTextColour(m_newVersion, Qt::white);
+    m_newVersion->installEventFilter(this);
     m_newVersion->setFont(GlowButton::noteFont());
     m_newVersion->hide();
     m_frame->addClickableArea(m_newVersion, [this] {
@@ -283,6 +310,7 @@ void MainWindow::hideByButton()
 
 void MainWindow::hideByEscape()
 {
+    m_services.focus.handFocusFrom(this);
     hideWindow(false);
     setPinned(!m_tray);
 }
@@ -352,6 +380,21 @@ void MainWindow::followTray(bool available)
     hideWindow(false);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The new-version label is a link to the About window: it looks like one under the pointer.
+    if (watched == m_newVersion &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        const bool link = event->type() == QEvent::Enter && m_tray;
+        setTextColour(m_newVersion, link ? Qt::black : Qt::white);
+        if (link)
+            m_newVersion->setCursor(Qt::PointingHandCursor);
+        else
+            m_newVersion->unsetCursor();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::setPinned(bool pinned)
 {
     m_pinned = pinned;
@@ -383,6 +426,9 @@ void MainWindow::applyOptions()
 void MainWindow::setLanguage()
 {
     const int language = m_services.state.settings.language;
+    // With hints off the buttons have none: a tooltip with no time to show still shows.
+    const bool hints = m_services.state.settings.isOn(app::Option::ShowHints);
+    const auto hint = [hints](const QString& text) { return hints ? text : QString(); };
     m_startup->setText(mainwindow::StartupItem.in(language));
     m_startup->setChecked(m_services.state.settings.autostart);
     m_languageMenu->setTitle(mainwindow::LanguageMenu.in(language));
@@ -392,17 +438,18 @@ void MainWindow::setLanguage()
     m_exit->setText(mainwindow::ExitItem.in(language));
     m_english->setChecked(language == 0);
     m_russian->setChecked(language == 1);
-    m_menuButton->setToolTip(mainwindow::MenuHint.in(language));
-    m_clear->setToolTip(mainwindow::ClearHint.in(language));
-    m_showClipboard->setToolTip(mainwindow::ShowClipboardHint.in(language));
-    m_tracking->setToolTip(mainwindow::trackingHint(language, m_services.state.trackingPaused));
+    m_menuButton->setToolTip(hint(mainwindow::MenuHint.in(language)));
+    m_clear->setToolTip(hint(mainwindow::ClearHint.in(language)));
+    m_showClipboard->setToolTip(hint(mainwindow::ShowClipboardHint.in(language)));
+    m_tracking->setToolTip(
+        hint(mainwindow::trackingHint(language, m_services.state.trackingPaused)));
     m_tracking->setCurrentSet(m_services.state.trackingPaused ? 1 : 0);
-    m_add->setToolTip(mainwindow::AddHint.in(language));
-    m_history->setToolTip(mainwindow::HistoryHint.in(language));
-    m_pin->setToolTip(mainwindow::PinHint.in(language));
+    m_add->setToolTip(hint(mainwindow::AddHint.in(language)));
+    m_history->setToolTip(hint(mainwindow::HistoryHint.in(language)));
+    m_pin->setToolTip(hint(mainwindow::PinHint.in(language)));
     m_newVersion->setText(m_tray ? mainwindow::NewVersionLabel.in(language)
                                  : mainwindow::NoTrayLabel.in(language));
-    m_newVersion->setToolTip(m_tray ? QString() : mainwindow::NoTrayHint.in(language));
+    m_newVersion->setToolTip(m_tray ? QString() : hint(mainwindow::NoTrayHint.in(language)));
     repaintBtn();
 }
 
@@ -416,9 +463,6 @@ void MainWindow::repaintBtn()
         button.setCaption(content.caption);
         button.setNoteLines(content.notes);
     }
-    const bool tips = m_services.state.settings.isOn(app::Option::ShowHints);
-    for (QWidget* child : findChildren<PictureButton*>())
-        child->setToolTipDuration(tips ? -1 : 0);
 }
 
 void MainWindow::applyToolbarState()

@@ -77,6 +77,7 @@ public:
     void setNewVersionShown(bool shown);
     QLabel& newVersionLabel() const { return *m_newVersion; }
     bool isPinned() const { return m_pinned; }
+
     void toggleTracking();
     // Empties the clipboard; the toolbar buttons that follow its content go.
     void clearClipboard();
@@ -108,6 +109,7 @@ Q_SIGNALS:
 
 protected:
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildSlotButtons();

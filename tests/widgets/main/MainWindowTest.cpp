@@ -9,6 +9,7 @@
 #include "ui/common/FocusGroup.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
+#include "ui/common/pictures/Pictures.h"
 
 #include <QDir>
 #include <QLabel>
@@ -235,6 +236,95 @@ TEST_F(MainWindowTest, TheHistoryButtonAndItemAskForTheBrowserOnceThereIsOne)
     EXPECT_TRUE((*historyItem)->isEnabled());
     (*historyItem)->trigger();
     EXPECT_EQ(requested.count(), 2);
+}
+
+TEST_F(MainWindowTest, EscapeHandsTheFocusToAnOpenEditorInsteadOfHidingItToo)
+{
+    // A slot editor open beside the window hides, unpinned, when the focus leaves both.
+    QWidget editor;
+    focus.add(&editor, [&editor] { editor.hide(); });
+    editor.show();
+    window.setPinned(false);
+    showActive();
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_TRUE(editor.isVisible());
+    focus.remove(&editor);
+}
+
+TEST_F(MainWindowTest, WithHintsOffNoToolbarButtonHasATooltip)
+{
+    const auto tooltips = [this] {
+        QStringList texts;
+        for (const ui::PictureButton* button : window.findChildren<ui::PictureButton*>())
+            texts.append(button->toolTip());
+        return texts;
+    };
+    ASSERT_TRUE(tooltips().contains(u"Clear clipboard"_s));
+
+    session.state().settings.setValue(app::Option::ShowHints, 0);
+    window.applyOptions();
+    EXPECT_EQ(tooltips().join(QString()), QString());
+
+    session.state().settings.setValue(app::Option::ShowHints, 1);
+    window.applyOptions();
+    EXPECT_TRUE(tooltips().contains(u"Clear clipboard"_s));
+}
+
+TEST_F(MainWindowTest, TheNewVersionLabelLooksLikeALinkUnderThePointer)
+{
+    QLabel& label = window.newVersionLabel();
+    window.setNewVersionShown(true);
+    const auto hover = [&label](QEvent::Type type) {
+        if (type == QEvent::Enter) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(&label, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&label, &leave);
+        }
+        return std::pair(label.palette().color(QPalette::WindowText), label.cursor().shape());
+    };
+    EXPECT_EQ(hover(QEvent::Enter), std::pair(QColor(Qt::black), Qt::PointingHandCursor));
+    EXPECT_EQ(hover(QEvent::Leave), std::pair(QColor(Qt::white), Qt::ArrowCursor));
+
+    // Without a tray the label only says why the window stays: it is no link.
+    fake.tray.setAvailable(false);
+    EXPECT_EQ(hover(QEvent::Enter), std::pair(QColor(Qt::white), Qt::ArrowCursor));
+}
+
+// Under a hidden toolbar button lies its own picture, faint, not a dark square.
+TEST_F(MainWindowTest, AHiddenToolbarButtonLeavesItsPictureFaintInItsPlace)
+{
+    window.clearClipboard();
+    const QLabel* under = nullptr;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->geometry() == QRect(60, 0, 32, 32))
+            under = label;
+    }
+    ASSERT_NE(under, nullptr);
+    const QImage place = under->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage clear =
+        ui::pixmap(ui::Picture::ClearButton).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(place.size(), clear.size());
+    // Where the button's picture is strong, the place shows the same colour, faint.
+    int strong = 0;
+    for (int y = 0; y < clear.height(); ++y) {
+        for (int x = 0; x < clear.width(); ++x) {
+            const QColor full = QColor::fromRgba(clear.pixel(x, y));
+            if (full.alpha() < 200)
+                continue;
+            ++strong;
+            const QColor shown = QColor::fromRgba(place.pixel(x, y));
+            EXPECT_GT(shown.alpha(), 0);
+            EXPECT_LT(shown.alpha(), full.alpha() / 2);
+            for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue})
+                EXPECT_NEAR((shown.*channel)(), (full.*channel)(), 16) << x << ',' << y;
+        }
+    }
+    EXPECT_GT(strong, 0);
 }
 
 } // namespace

@@ -47,7 +47,6 @@ const std::array<PictureFile, pictureCount>& pictureFiles()
         {u"tracking-off.svg", {}, toolbarSize, Plate::Toolbar},
         {u"add.svg", {}, toolbarSize, Plate::Toolbar},
         {u"history.svg", {}, toolbarSize, Plate::Toolbar},
-        {u"empty-place.svg", {}, toolbarSize, Plate::None},
         {u"pin.svg", u"pinned.svg", smallSize, Plate::Small},
         {u"close.svg", {}, smallSize, Plate::Close},
         {u"accept.svg", {}, commandSize, Plate::Command},

@@ -16,8 +16,6 @@ enum class Picture {
     TrackingOffButton,
     AddButton,
     HistoryButton,
-    // The plain picture that lies under the clear, show-clipboard and add buttons.
-    EmptyPlace,
     PinButton,
     CloseButton,
     // The slot editor's and the move/copy/delete dialog's 16 x 16 command buttons.
