@@ -44,7 +44,7 @@ const PressCase PressCases[] = {
     {Qt::Key_ParenRight, Alt | Shift, 0xA030, u"Shift+Alt+0"},
     // The numeric pad, with Num Lock on and off.
     {Qt::Key_0, Ctrl | Keypad, 0x4060, u"Ctrl+Num 0"},
-    {Qt::Key_9, Keypad, 0x69, u"Num 9"},
+    {Qt::Key_9, Alt | Keypad, 0x8069, u"Alt+Num 9"},
     {Qt::Key_Asterisk, Ctrl | Keypad, 0x406A, u"Ctrl+Num *"},
     {Qt::Key_Plus, Ctrl | Keypad, 0x406B, u"Ctrl+Num +"},
     {Qt::Key_Minus, Ctrl | Keypad, 0x406D, u"Ctrl+Num -"},
@@ -53,7 +53,7 @@ const PressCase PressCases[] = {
     {Qt::Key_Slash, Ctrl | Keypad, 0x406F, u"Ctrl+Num /"},
     {Qt::Key_Enter, Ctrl | Keypad, 0x400D, u"Ctrl+Enter"},
     {Qt::Key_Home, Ctrl | Keypad, 0x4024, u"Ctrl+Home"},
-    {Qt::Key_Clear, Keypad, 0x0C, u"Clear"},
+    {Qt::Key_Clear, Ctrl | Keypad, 0x400C, u"Ctrl+Clear"},
     // Function and navigation keys.
     {Qt::Key_F1, Qt::KeyboardModifiers(), 0x70, u"F1"},
     {Qt::Key_F12, Ctrl, 0x407B, u"Ctrl+F12"},
@@ -137,6 +137,40 @@ TEST(ShortcutKeysTest, ModifiersAloneAndKeysWithoutACodeRecordNothing)
         SCOPED_TRACE(key);
         EXPECT_FALSE(shortcutForKeyPress(key, modifiers).has_value());
     }
+}
+
+TEST(ShortcutKeysTest, AKeyWithoutShiftCtrlOrAltRecordsNothingUnlessItIsAFunctionKey)
+{
+    const std::pair<int, Qt::KeyboardModifiers> refused[] = {
+        {Qt::Key_V, Qt::KeyboardModifiers()},
+        {Qt::Key_7, Qt::KeyboardModifiers()},
+        {0x041C, Qt::KeyboardModifiers()}, // М, the V key
+        {Qt::Key_Escape, Qt::KeyboardModifiers()},
+        {Qt::Key_Space, Qt::KeyboardModifiers()},
+        {Qt::Key_Return, Qt::KeyboardModifiers()},
+        {Qt::Key_Semicolon, Qt::KeyboardModifiers()},
+        {Qt::Key_Insert, Qt::KeyboardModifiers()},
+        {Qt::Key_Pause, Qt::KeyboardModifiers()},
+        // The numeric pad is no modifier.
+        {Qt::Key_3, Keypad},
+        {Qt::Key_Plus, Keypad},
+        {Qt::Key_Clear, Keypad},
+    };
+    for (const auto& [key, modifiers] : refused) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(shortcutForKeyPress(key, modifiers).has_value());
+    }
+
+    const std::pair<int, platform::ShortcutCode> functionKeys[] = {
+        {Qt::Key_F1, 0x70}, {Qt::Key_F12, 0x7B}, {Qt::Key_F24, 0x87}};
+    for (const auto& [key, code] : functionKeys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(shortcutForKeyPress(key, Qt::KeyboardModifiers()), code);
+    }
+    // Any one of the three modifiers is enough.
+    EXPECT_EQ(shortcutForKeyPress(Qt::Key_V, Shift), 0x2056);
+    EXPECT_EQ(shortcutForKeyPress(Qt::Key_V, Ctrl), 0x4056);
+    EXPECT_EQ(shortcutForKeyPress(Qt::Key_V, Alt), 0x8056);
 }
 
 TEST(ShortcutKeysTest, ACodeWithoutAKeyShowsNoneInTheLanguage)
