@@ -21,6 +21,14 @@ bool clears(const QKeyEvent* event)
     return key && held == Qt::NoModifier;
 }
 
+// The code a key press gives the box: 0 when it clears the box, nothing when the box refuses it.
+std::optional<platform::ShortcutCode> recordedCode(const QKeyEvent* event)
+{
+    if (clears(event))
+        return 0;
+    return shortcutForKeyPress(event->key(), event->modifiers());
+}
+
 } // namespace
 
 HotkeyEdit::HotkeyEdit(QWidget* parent) : QLineEdit(parent)
@@ -51,9 +59,10 @@ void HotkeyEdit::showCode()
 
 bool HotkeyEdit::event(QEvent* event)
 {
-    // Every combination belongs to the box, not to a shortcut of the window.
+    // Every combination the box records belongs to it, not to a shortcut of the window; a key it
+    // refuses, such as Esc alone, is left to the window.
     if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();
+        event->setAccepted(recordedCode(static_cast<QKeyEvent*>(event)).has_value());
         return true;
     }
     return QLineEdit::event(event);
@@ -66,11 +75,7 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    std::optional<platform::ShortcutCode> code;
-    if (clears(event))
-        code = 0;
-    else
-        code = shortcutForKeyPress(event->key(), event->modifiers());
+    const std::optional<platform::ShortcutCode> code = recordedCode(event);
     if (!code || *code == m_code)
         return;
     setCode(*code);

@@ -8,8 +8,9 @@ namespace veltrane::ui::options {
 
 // A one-line box that shows a hotkey and, while it has the focus, takes the next key combination
 // pressed as its new hotkey; a key other than a function key needs Shift, Ctrl or Alt with it, and
-// a key alone leaves the box as it was. Backspace or Delete without a modifier clears it; Tab and
-// Shift+Tab without another modifier move the focus on as in any box.
+// a key alone leaves the box as it was and may serve the window (Esc alone closes the dialog).
+// Backspace or Delete without a modifier clears it; Tab and Shift+Tab without another modifier
+// move the focus on as in any box.
 class HotkeyEdit final : public QLineEdit {
     Q_OBJECT
 public:

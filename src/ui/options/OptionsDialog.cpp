@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedLayout>
@@ -166,6 +167,10 @@ OptionsDialog::OptionsDialog(OptionsServices services)
     m_clipboardNote->setWordWrap(true);
     m_clipboardNote->setFixedWidth(PagesGeometry.width() - 2 * 16);
     buildButtons();
+    // Esc cancels, from a hotkey box too: the boxes take Esc only with a modifier.
+    auto* escape = new QShortcut(Qt::Key_Escape, this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &OptionsDialog::cancel);
     // The system page has nothing to set back.
     connect(m_tabs, &QTabWidget::currentChanged, this,
             [this] { m_default->setVisible(currentPage() != OptionsPage::System); });

@@ -75,7 +75,7 @@ public:
     // OK: applies the form in order; bad input stops it with a message and the dialog stays open.
     // Moving to another data folder restarts the program there.
     void accept();
-    // Cancel: closes without applying.
+    // Cancel, or Esc: closes without applying.
     void cancel();
     // Default: the page shown goes back to the values when absent; nothing is applied.
     void resetShownPage();

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +98,9 @@ AboutWindow::AboutWindow(AboutServices services)
 
     auto* close = new ui::CloseButton(services.drag, closePictures(devicePixelRatioF()), this);
     connect(close, &ui::PictureButton::clicked, this, &QWidget::hide);
+    auto* escape = new QShortcut(Qt::Key_Escape, this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
     QRect placed(QPoint(0, 0), Size);
     placed.moveCenter(services.desktop.screenGeometry().center());

@@ -30,8 +30,9 @@ struct AboutServices {
 };
 
 // The About window: the program's name and version and the state of the update check, which
-// runs every time the window is shown; the Update button installs a new version. Closing only
-// hides it. It renders the update service's state and forwards the button to it.
+// runs every time the window is shown; the Update button installs a new version. Closing it, its
+// close button and Esc only hide it. It renders the update service's state and forwards the
+// button to it.
 class AboutWindow : public QWidget {
     Q_OBJECT
 

@@ -1,12 +1,15 @@
 #include "update/window/AboutWindow.h"
 
 #include "../../unit/update/TestHttpServer.h"
+#include "../common/MouseEvents.h"
 #include "app/AppState.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/common/DragState.h"
+#include "ui/common/PictureButton.h"
 #include "update/UpdateService.h"
 #include "update/window/StatusIcon.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <sodium.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane;
@@ -167,6 +172,30 @@ TEST_F(AboutWindowTest, ClosingOnlyHides)
     showAndCheck();
     EXPECT_FALSE(window.close());
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(AboutWindowTest, EscHidesTheWindowAsTheCloseButtonDoes)
+{
+    server.serve(u"/new_version"_s, "1.8");
+    ui::CloseButton* closeButton = window.findChild<ui::CloseButton*>();
+    ASSERT_NE(closeButton, nullptr);
+    const std::function<void()> ways[] = {
+        [&] {
+            const QPoint centre(8, 8);
+            test::press(closeButton, centre, closeButton->mapToGlobal(centre));
+            test::release(closeButton, centre, closeButton->mapToGlobal(centre));
+        },
+        [&] { QTest::keyClick(&window, Qt::Key_Escape); },
+    };
+    for (const auto& closeWindow : ways) {
+        showAndCheck();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        closeWindow();
+        EXPECT_FALSE(window.isVisible());
+        // Hidden, not closed: the program goes on.
+        EXPECT_TRUE(lastClosed.isEmpty());
+    }
 }
 
 TEST_F(AboutWindowTest, UpdateButtonStartsTheVerifiedNewVersion)

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using app::Option;
@@ -593,6 +595,43 @@ TEST_F(OptionsDialogTest, WhileOpenTheHotkeysAreLetGoWhenActiveAndFollowTheBoxes
     // A hidden dialog leaves the hotkeys alone when the focus moves.
     ASSERT_TRUE(activate(otherWindow));
     EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+}
+
+TEST_F(OptionsDialogTest, EscCancelsUnlessAHotkeyBoxRecordsItWithAModifier)
+{
+    struct Case {
+        OptionsPage page;
+        std::function<QWidget&()> focused;
+    };
+    const Case cases[] = {
+        {OptionsPage::Main, [this]() -> QWidget& { return dialog.limitBox(); }},
+        {OptionsPage::Hotkeys, [this]() -> QWidget& { return dialog.hotkeyBox(3); }},
+    };
+    const auto savedLimit = session.state().settings.value(Option::HistoryLimit);
+    for (const Case& c : cases) {
+        dialog.open();
+        ASSERT_TRUE(activate(dialog));
+        type(dialog.limitBox(), u"300"_s);
+        dialog.showPage(OptionsPage::Hotkeys);
+        press(2, Qt::Key_F9, Qt::ControlModifier);
+        // With a modifier Esc is a hotkey like any other key.
+        press(1, Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_EQ(dialog.hotkeyBox(1).text(), u"Shift+Esc"_s);
+        ASSERT_TRUE(dialog.isVisible());
+
+        dialog.showPage(c.page);
+        QWidget& focused = c.focused();
+        focused.setFocus();
+        QTest::keyClick(&focused, Qt::Key_Escape);
+
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.currentPage(), OptionsPage::Main);
+        EXPECT_EQ(dialog.hotkeyBox(1).code(), 24662);
+        EXPECT_EQ(dialog.hotkeyBox(2).code(), 24664);
+        EXPECT_EQ(dialog.hotkeyBox(3).code(), 24658);
+        EXPECT_EQ(fake.hotkeys.registered(), DefaultHotkeys);
+        EXPECT_EQ(session.state().settings.value(Option::HistoryLimit), savedLimit);
+    }
 }
 
 TEST_F(OptionsDialogTest, WhereTheDesktopBindsTheKeysEachBoxShowsTheKeysItReports)
