@@ -36,9 +36,9 @@ ClipboardManager::ClipboardManager(platform::Platform& platform, app::Session& s
     m_slots.load();
     m_history = std::make_unique<history::HistoryWorker>(
         state.dataFile(u"history"_s), state.settings.value(app::Option::HistoryLimit));
-    // Without a usable database nothing is written to the history until the program ends.
-    if (!m_history->isUsable())
-        state.settings.setValue(app::Option::SaveHistory, 0);
+    // Without a usable database nothing is written to the history until the program ends; the
+    // saved choice stays, so the options dialog shows it and the next start tries again.
+    state.historyUnavailable = !m_history->isUsable();
     m_capture =
         std::make_unique<capture::CapturePipeline>(*m_platform.clipboard, m_slots, state, *this);
     QObject::connect(m_platform.clipboard.get(), &platform::Clipboard::contentLost, m_capture.get(),

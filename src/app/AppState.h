@@ -30,6 +30,9 @@ struct AppState {
     bool trackingPaused = false;
     // The history database was closed for a restart; leave it alone at exit.
     bool databaseReleased = false;
+    // The history database could not be opened at start: nothing is recorded in it for the rest
+    // of the run, while the user's SaveHistory choice is kept as it is saved.
+    bool historyUnavailable = false;
     // The folder that files are moved or copied into; shared by the slot editor and the
     // move/copy/delete dialog, never stored.
     QString destinationFolder;
@@ -37,6 +40,11 @@ struct AppState {
     bool newVersionAvailable = false;
 
     QString dataFile(const QString& name) const { return data.folder + u'/' + name; }
+    // Captures go into the history.
+    bool recordsHistory() const
+    {
+        return settings.isOn(Option::SaveHistory) && !historyUnavailable;
+    }
 };
 
 } // namespace veltrane::app

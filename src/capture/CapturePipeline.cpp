@@ -202,7 +202,7 @@ void CapturePipeline::capture(const platform::ClipboardView& view)
         return;
 
     const QDateTime date = m_table.now();
-    const bool saveHistory = m_state.settings.isOn(app::Option::SaveHistory);
+    const bool saveHistory = m_state.recordsHistory();
     const bool hasText = view.hasText();
     const bool hasFiles = view.hasFileList();
     ClipSlot& scratch = m_table.record(SlotTable::ScratchEntry);

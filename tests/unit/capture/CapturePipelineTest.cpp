@@ -229,6 +229,16 @@ TEST_F(CapturePipelineTest, WithoutSaveHistoryNoRowIsWritten)
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s, u"FB"_s}));
 }
 
+TEST_F(CapturePipelineTest, WhileTheHistoryIsUnavailableNoRowIsWrittenWhateverSaveHistorySays)
+{
+    state.historyUnavailable = true;
+    copy(u"A"_s);
+    copy(u"FB"_s);
+    EXPECT_TRUE(history.rows.isEmpty());
+    EXPECT_TRUE(slotsAre(world.table, {u"A"_s, u"FB"_s}));
+    EXPECT_TRUE(state.settings.isOn(Option::SaveHistory));
+}
+
 TEST_F(CapturePipelineTest, WhileTrackingIsPausedOnlyThePopupAndTheToolbarFollow)
 {
     state.trackingPaused = true;

@@ -5,6 +5,8 @@
 #include "history/HistoryWorker.h"
 #include "platform/ClipboardEncoding.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/options/OptionsCommit.h"
+#include "ui/options/OptionsForm.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -57,6 +59,45 @@ TEST_F(ClipboardManagerTest, ALargeEntryGivesItsFreedMemoryBackAfterCaptureAndHi
     EXPECT_EQ(trimsAroundCopy(large), std::make_pair(1, 1));
     const int newest = manager->slots().usedCount();
     EXPECT_EQ(manager->slots().record(newest).text.size(), large.size());
+}
+
+// A history database that cannot be opened, because a folder stands where its file would be,
+// leaves the history out for this run only: the user's choice is shown and saved as it was.
+TEST(ClipboardManagerWithoutHistory, RecordsNoHistoryThisRunAndKeepsTheSavedChoice)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath(u"prog"_s)));
+    platform::fake::FakePlatform fake{root.path()};
+    app::Session session{fake.platform, app::StartMode::Normal, root.filePath(u"prog/veltrane"_s)};
+    session.start();
+    app::AppState& state = session.state();
+    state.settings.setValue(app::Option::CaptureDelay, 0);
+    ASSERT_TRUE(state.settings.isOn(app::Option::SaveHistory));
+    ASSERT_TRUE(QDir().mkpath(state.dataFile(u"history"_s)));
+
+    ClipboardManager manager(fake.platform, session);
+    EXPECT_TRUE(state.historyUnavailable);
+    EXPECT_FALSE(state.recordsHistory());
+    EXPECT_TRUE(state.settings.isOn(app::Option::SaveHistory));
+
+    // A copy still becomes a slot.
+    manager.start();
+    QSignalSpy handled(&manager.capture(), &capture::CapturePipeline::changeHandled);
+    fake.clipboard.setContentFromOtherProgram(
+        {{platform::format::UnicodeText, platform::encodeUnicodeText(u"kept in a slot"_s)}});
+    ASSERT_TRUE(handled.count() > 0 || handled.wait(5000));
+    ASSERT_EQ(manager.slots().usedCount(), 1);
+    EXPECT_EQ(manager.slots().record(1).text, u"kept in a slot"_s);
+
+    // The options dialog shows the saved choice, and its OK writes it back unchanged.
+    const ui::options::OptionsForm form = ui::options::loadOptionsToForm(state);
+    EXPECT_TRUE(form.isOn(ui::options::OptionSwitch::SaveHistory));
+    ui::options::OptionsCommit commit(session, fake.autostart, &manager.history());
+    ASSERT_EQ(commit.apply(form).stop, ui::options::CommitStop::Done);
+    app::Settings written;
+    app::loadOptionFile(state.dataFile(u"option"_s), written);
+    EXPECT_TRUE(written.isOn(app::Option::SaveHistory));
+    EXPECT_TRUE(state.historyUnavailable);
 }
 
 } // namespace
