@@ -17,7 +17,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,8 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 
@@ -59,14 +58,25 @@ QPushButton* actionButton(QWidget* parent, const QRect& geometry, const QString&
     return button;
 }
 
-QLineEdit* numberField(QWidget* parent, const QRect& geometry, qint64 value)
-{
-    auto* field = new QLineEdit(QString::number(value), parent);
-    field->setGeometry(geometry);
-    // Digits only; the rules of each field decide what a typed number becomes.
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), field));
-    return field;
-}
+// A spin field with the range of its number field; a typed value out of the range is refused. A
+// field left empty takes 1, except the number of digits, whose range has no value for an empty
+// field: it keeps its last value.
+class NumberSpinBox final : public QSpinBox {
+public:
+    NumberSpinBox(NumberField field, QWidget* parent, const QRect& geometry, qint64 value)
+        : QSpinBox(parent), m_field(field)
+    {
+        const FieldRange range = fieldRange(field);
+        setRange(static_cast<int>(range.lowest), static_cast<int>(range.highest));
+        setValue(static_cast<int>(value));
+        setGeometry(geometry);
+    }
+
+    void fixup(QString& input) const override { input = valueOnLeave(m_field, input).text; }
+
+private:
+    NumberField m_field;
+};
 
 QLabel* label(QWidget* parent, QPoint position)
 {
@@ -114,7 +124,7 @@ RenameWindow::RenameWindow(RenameWindowServices services, const QStringList& pat
     // The start value leaves room for the counter of the last file.
     m_settings.startValue =
         std::min(m_settings.startValue, startValueLimit(m_model.oldFileNames().size()));
-    m_start->setText(QString::number(m_settings.startValue));
+    m_start->setValue(static_cast<int>(m_settings.startValue));
     refreshStartPreview();
     recompute();
     applyControls();
@@ -148,10 +158,11 @@ void RenameWindow::buildControls()
     m_hexadecimal = new QRadioButton(group);
     m_hexadecimal->setGeometry(24, 144, 265, 17);
     m_startLabel = label(group, {24, 168});
-    m_start = numberField(group, {24, 185, 89, 22}, m_settings.startValue);
+    m_start =
+        new NumberSpinBox(NumberField::StartValue, group, {24, 185, 89, 22}, m_settings.startValue);
     m_startPreview = label(group, {119, 188});
     m_digitsLabel = label(group, {199, 168});
-    m_digits = numberField(group, {199, 185, 90, 22}, m_settings.digits);
+    m_digits = new NumberSpinBox(NumberField::Digits, group, {199, 185, 90, 22}, m_settings.digits);
     auto* line = new QFrame(group);
     line->setGeometry(24, 213, 265, 1);
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
@@ -159,9 +170,11 @@ void RenameWindow::buildControls()
     m_deleteCharacters = new QCheckBox(group);
     m_deleteCharacters->setGeometry(24, 220, 265, 17);
     m_deleteFromLabel = label(group, {24, 243});
-    m_deleteFrom = numberField(group, {24, 262, 49, 22}, m_settings.deleteFrom);
+    m_deleteFrom =
+        new NumberSpinBox(NumberField::DeleteFrom, group, {24, 262, 49, 22}, m_settings.deleteFrom);
     m_deleteCountLabel = label(group, {96, 243});
-    m_deleteCount = numberField(group, {96, 262, 49, 22}, m_settings.deleteCount);
+    m_deleteCount = new NumberSpinBox(NumberField::DeleteCount, group, {96, 262, 49, 22},
+                                      m_settings.deleteCount);
 
     m_replaceGroup = new QGroupBox(this);
     m_replaceGroup->setGeometry(8, 311, 305, 146);
@@ -241,11 +254,9 @@ void RenameWindow::connectControls()
         m_settings.counterBase = on ? CounterBase::Hexadecimal : CounterBase::Decimal;
         recompute();
     });
-    const auto number = [this](NumberField field, QLineEdit* edit) {
-        connect(edit, &QLineEdit::textEdited, this, [=, this] { numberChanged(field, edit); });
-        connect(edit, &QLineEdit::editingFinished, this, [=, this] { numberLeft(field, edit); });
-        m_numberFields.insert(edit, field);
-        edit->installEventFilter(this);
+    // Every value a field takes, typed, stepped or given on leaving the field, counts at once.
+    const auto number = [this](NumberField field, QSpinBox* box) {
+        connect(box, &QSpinBox::valueChanged, this, [=, this] { numberChanged(field, box); });
     };
     number(NumberField::StartValue, m_start);
     number(NumberField::Digits, m_digits);
@@ -386,39 +397,15 @@ void RenameWindow::refreshStartPreview()
     m_startPreview->adjustSize();
 }
 
-void RenameWindow::numberChanged(NumberField field, QLineEdit* edit)
+void RenameWindow::numberChanged(NumberField field, QSpinBox* box)
 {
-    const std::optional<qint64> value =
-        valueOnChange(field, edit->text(), m_model.oldFileNames().size());
-    if (!value)
+    const qint64 value = valueOnChange(field, box->cleanText(), m_model.oldFileNames().size())
+                             .value_or(box->value());
+    if (value != box->value()) {
+        // Writing the limited value back reports the change again.
+        box->setValue(static_cast<int>(value));
         return;
-    if (edit->text() != QString::number(*value))
-        edit->setText(QString::number(*value));
-    switch (field) {
-    case NumberField::StartValue:
-        m_settings.startValue = *value;
-        break;
-    case NumberField::Digits:
-        m_settings.digits = static_cast<int>(*value);
-        break;
-    case NumberField::DeleteFrom:
-        m_settings.deleteFrom = static_cast<int>(*value);
-        break;
-    case NumberField::DeleteCount:
-        m_settings.deleteCount = static_cast<int>(*value);
-        break;
     }
-    if (field == NumberField::StartValue || field == NumberField::Digits)
-        refreshStartPreview();
-    recompute();
-}
-
-void RenameWindow::numberLeft(NumberField field, QLineEdit* edit)
-{
-    const LeftField left = valueOnLeave(field, edit->text());
-    if (edit->text() != left.text)
-        edit->setText(left.text);
-    const qint64 value = fieldValue(field, left.text);
     switch (field) {
     case NumberField::StartValue:
         m_settings.startValue = value;
@@ -433,30 +420,9 @@ void RenameWindow::numberLeft(NumberField field, QLineEdit* edit)
         m_settings.deleteCount = static_cast<int>(value);
         break;
     }
-    if (left.recompute)
-        recompute();
-}
-
-void RenameWindow::numberStepped(NumberField field, QLineEdit* edit, int step)
-{
-    // Stepping keeps the value within the field's range, as leaving the field does.
-    const FieldRange range = fieldRange(field);
-    const qint64 value = std::clamp(fieldValue(field, edit->text()), range.lowest, range.highest);
-    edit->setText(QString::number(std::clamp(value + step, range.lowest, range.highest)));
-    numberChanged(field, edit);
-}
-
-bool RenameWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && m_numberFields.contains(watched)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            numberStepped(m_numberFields.value(watched), static_cast<QLineEdit*>(watched),
-                          key == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (field == NumberField::StartValue || field == NumberField::Digits)
+        refreshStartPreview();
+    recompute();
 }
 
 void RenameWindow::chooseTag(QStringView tag)

@@ -6,7 +6,6 @@
 #include "rename/RenameSettings.h"
 #include "rename/RenamerState.h"
 
-#include <QHash>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QWidget>
@@ -23,6 +22,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableView;
 
 namespace veltrane::platform {
@@ -88,12 +88,12 @@ public:
     QPushButton* insertButton() const { return m_insert; }
     QMenu* insertMenu() const { return m_insertMenu; }
     QRadioButton* hexadecimalButton() const { return m_hexadecimal; }
-    QLineEdit* startField() const { return m_start; }
+    QSpinBox* startField() const { return m_start; }
     QLabel* startPreviewLabel() const { return m_startPreview; }
-    QLineEdit* digitsField() const { return m_digits; }
+    QSpinBox* digitsField() const { return m_digits; }
     QCheckBox* deleteCharactersBox() const { return m_deleteCharacters; }
-    QLineEdit* deleteFromField() const { return m_deleteFrom; }
-    QLineEdit* deleteCountField() const { return m_deleteCount; }
+    QSpinBox* deleteFromField() const { return m_deleteFrom; }
+    QSpinBox* deleteCountField() const { return m_deleteCount; }
     QCheckBox* replaceTextBox() const { return m_replaceText; }
     QLineEdit* findField() const { return m_find; }
     QLineEdit* replacementField() const { return m_replacement; }
@@ -119,7 +119,6 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -129,9 +128,7 @@ private:
     void setState(RenamerState state);
     void recompute();
     void refreshStartPreview();
-    void numberChanged(NumberField field, QLineEdit* edit);
-    void numberLeft(NumberField field, QLineEdit* edit);
-    void numberStepped(NumberField field, QLineEdit* edit, int step);
+    void numberChanged(NumberField field, QSpinBox* box);
     void chooseTag(QStringView tag);
     void renameStep();
     void undoStep();
@@ -147,7 +144,6 @@ private:
     QRandomGenerator m_random;
     RenamerState m_state = RenamerState::Editing;
     std::unique_ptr<RenameRun> m_run;
-    QHash<QObject*, NumberField> m_numberFields;
 
     QGroupBox* m_templateGroup = nullptr;
     QCheckBox* m_useTemplate = nullptr;
@@ -159,15 +155,15 @@ private:
     QRadioButton* m_decimal = nullptr;
     QRadioButton* m_hexadecimal = nullptr;
     QLabel* m_startLabel = nullptr;
-    QLineEdit* m_start = nullptr;
+    QSpinBox* m_start = nullptr;
     QLabel* m_startPreview = nullptr;
     QLabel* m_digitsLabel = nullptr;
-    QLineEdit* m_digits = nullptr;
+    QSpinBox* m_digits = nullptr;
     QCheckBox* m_deleteCharacters = nullptr;
     QLabel* m_deleteFromLabel = nullptr;
-    QLineEdit* m_deleteFrom = nullptr;
+    QSpinBox* m_deleteFrom = nullptr;
     QLabel* m_deleteCountLabel = nullptr;
-    QLineEdit* m_deleteCount = nullptr;
+    QSpinBox* m_deleteCount = nullptr;
     QGroupBox* m_replaceGroup = nullptr;
     QCheckBox* m_replaceText = nullptr;
     QLabel* m_findLabel = nullptr;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,52 +190,110 @@ TEST_F(RenameWindowTest, EveryControlRecomputes)
     EXPECT_EQ(cell(*window, 0, 1), u"FF#MY FILE.txt"_s);
 }
 
-TEST_F(RenameWindowTest, NumberFieldsKeepTheirRules)
+TEST_F(RenameWindowTest, NumberFieldsAreSpinBoxesThatKeepTheirRules)
 {
     const auto window = open({make(u"a"_s), make(u"b"_s), make(u"c"_s)});
-    QLineEdit* start = window->startField();
+    struct Range {
+        QSpinBox* field;
+        int lowest;
+        int highest;
+    };
+    const Range ranges[] = {
+        {window->startField(), 0, 2147483647},
+        {window->digitsField(), 1, 10},
+        {window->deleteFromField(), 1, 256},
+        {window->deleteCountField(), 1, 256},
+    };
+    for (const Range& r : ranges) {
+        EXPECT_EQ(r.field->minimum(), r.lowest);
+        EXPECT_EQ(r.field->maximum(), r.highest);
+        EXPECT_EQ(r.field->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    }
+    EXPECT_EQ(window->digitsField()->value(), 2);
+    EXPECT_EQ(window->deleteFromField()->value(), 1);
+
+    QSpinBox* start = window->startField();
     start->selectAll();
-    QTest::keyClicks(start, u"9999999999"_s);
+    QTest::keyClicks(start, u"2147483647"_s);
     // Three files: the last counter value must stay a 32-bit number.
     EXPECT_EQ(start->text(), u"2147483645"_s);
     EXPECT_EQ(window->settings().startValue, 2147483645);
     EXPECT_EQ(window->startPreviewLabel()->text(), u"7FFFFFFD"_s);
+    QTest::keyClick(start, Qt::Key_Up);
+    EXPECT_EQ(start->value(), 2147483645);
+    EXPECT_EQ(window->settings().startValue, 2147483645);
+    QTest::keyClick(start, Qt::Key_Down);
+    EXPECT_EQ(window->settings().startValue, 2147483644);
+    EXPECT_EQ(window->startPreviewLabel()->text(), u"7FFFFFFC"_s);
+    EXPECT_EQ(cell(*window, 0, 1), u"2147483644-a"_s);
 
-    start->clear();
-    EXPECT_EQ(window->settings().startValue, 2147483645); // an empty field is ignored
-    Q_EMIT start->editingFinished();
-    EXPECT_EQ(start->text(), u"1"_s);
-    EXPECT_EQ(cell(*window, 0, 1), u"01-a"_s);
-
-    QLineEdit* digits = window->digitsField();
+    QSpinBox* digits = window->digitsField();
     digits->selectAll();
-    QTest::keyClicks(digits, u"15"_s);
-    EXPECT_EQ(digits->text(), u"10"_s);
-    EXPECT_EQ(cell(*window, 0, 1), u"0000000001-a"_s);
-    QTest::keyClicks(digits, u"x"_s); // not a digit: refused by the field
-    EXPECT_EQ(digits->text(), u"10"_s);
-    digits->clear();
-    Q_EMIT digits->editingFinished();
-    EXPECT_EQ(digits->text(), QString()); // stays empty and pads nothing
-    window->deleteCharactersBox()->click();
-    EXPECT_EQ(cell(*window, 0, 1), u"-a"_s); // the first character deleted
-
-    // The arrow keys step within the range.
-    QTest::keyClick(digits, Qt::Key_Up);
-    EXPECT_EQ(digits->text(), u"2"_s); // from empty, read as 0, kept at the lowest value 1
-    QTest::keyClick(digits, Qt::Key_Down);
-    QTest::keyClick(digits, Qt::Key_Down);
+    QTest::keyClicks(digits, u"15"_s); // 15 is out of the range: the 5 is refused
     EXPECT_EQ(digits->text(), u"1"_s);
-    digits->setText(u"10"_s);
+    QTest::keyClicks(digits, u"x"_s); // not a digit: refused too
+    EXPECT_EQ(digits->text(), u"1"_s);
+    QTest::keyClick(digits, Qt::Key_Down);
+    EXPECT_EQ(digits->value(), 1);
+    digits->setValue(10);
     QTest::keyClick(digits, Qt::Key_Up);
-    EXPECT_EQ(digits->text(), u"10"_s);
+    EXPECT_EQ(digits->value(), 10);
     EXPECT_EQ(window->settings().digits, 10);
+    EXPECT_EQ(window->startPreviewLabel()->text(), u"007FFFFFFC"_s);
 
-    QLineEdit* count = window->deleteCountField();
+    window->deleteCharactersBox()->click();
+    QSpinBox* count = window->deleteCountField();
     count->selectAll();
-    QTest::keyClicks(count, u"999"_s);
-    EXPECT_EQ(count->text(), u"256"_s);
+    QTest::keyClicks(count, u"300"_s);
+    EXPECT_EQ(count->value(), 30);
+    QTest::keyClick(count, Qt::Key_PageUp);
+    EXPECT_EQ(count->value(), 40);
+    count->setValue(256);
+    EXPECT_EQ(window->settings().deleteCount, 256);
     EXPECT_EQ(cell(*window, 2, 1), QString()); // everything deleted
+}
+
+TEST_F(RenameWindowTest, AFieldLeftEmptyTakesItsValueAndThePreviewAndNamesFollow)
+{
+    // The user leaves the field by Enter or by moving the focus on.
+    const std::function<void(QSpinBox*)> leave[] = {
+        [](QSpinBox* field) { QTest::keyClick(field, Qt::Key_Return); },
+        [](QSpinBox* field) { QTest::keyClick(field, Qt::Key_Tab); },
+    };
+    for (const auto& leaveField : leave) {
+        const auto window = open({make(u"a"_s), make(u"b"_s)});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QSpinBox* start = window->startField();
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, u"255"_s);
+        EXPECT_EQ(window->startPreviewLabel()->text(), u"FF"_s);
+        EXPECT_EQ(cell(*window, 0, 1), u"255-a"_s);
+
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Backspace);
+        EXPECT_EQ(window->settings().startValue, 255); // an empty field is ignored while typing
+        leaveField(start);
+        EXPECT_EQ(start->text(), u"1"_s);
+        EXPECT_EQ(window->settings().startValue, 1);
+        EXPECT_EQ(window->startPreviewLabel()->text(), u"01"_s);
+        EXPECT_EQ(cell(*window, 0, 1), u"01-a"_s);
+        EXPECT_EQ(cell(*window, 1, 1), u"02-b"_s);
+
+        // The number of digits has no empty value in its range: it keeps the last one.
+        QSpinBox* digits = window->digitsField();
+        digits->setFocus();
+        digits->selectAll();
+        QTest::keyClicks(digits, u"4"_s);
+        digits->selectAll();
+        QTest::keyClick(digits, Qt::Key_Backspace);
+        leaveField(digits);
+        EXPECT_EQ(digits->text(), u"4"_s);
+        EXPECT_EQ(window->settings().digits, 4);
+        EXPECT_EQ(window->startPreviewLabel()->text(), u"0001"_s);
+        EXPECT_EQ(cell(*window, 1, 1), u"0002-b"_s);
+    }
 }
 
 TEST_F(RenameWindowTest, InsertMenuPutsTheTagAtTheCaretOrOverTheSelection)
