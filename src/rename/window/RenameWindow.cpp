@@ -152,11 +152,13 @@ void RenameWindow::buildControls()
     m_insert = new QPushButton(group);
     m_insert->setGeometry(46, 99, 171, 21);
     m_insertMenu = new QMenu(this);
+    // The counter's base spans the group, under the check box it belongs to, for the longer of
+    // its captions.
     m_decimal = new QRadioButton(group);
-    m_decimal->setGeometry(24, 124, 265, 17);
+    m_decimal->setGeometry(16, 124, 281, 17);
     m_decimal->setChecked(true);
     m_hexadecimal = new QRadioButton(group);
-    m_hexadecimal->setGeometry(24, 144, 265, 17);
+    m_hexadecimal->setGeometry(16, 144, 281, 17);
     m_startLabel = label(group, {24, 168});
     m_start =
         new NumberSpinBox(NumberField::StartValue, group, {24, 185, 89, 22}, m_settings.startValue);
@@ -201,12 +203,14 @@ void RenameWindow::buildControls()
     m_extCaseLabel = label(this, {319, 56});
     m_extCase = new QComboBox(this);
     m_extCase->setGeometry(319, 75, 143, 21);
-    m_forbiddenLabel = label(this, {481, 56});
+    // The replacement of forbidden characters has a row of its own, its caption before the box:
+    // beside the extension's case, the two captions do not fit one row in Russian.
+    m_forbiddenLabel = label(this, {319, 105});
     m_forbidden = new QLineEdit(m_settings.forbiddenReplacement, this);
-    m_forbidden->setGeometry(481, 75, 181, 21);
+    m_forbidden->setGeometry(481, 102, 181, 21);
 
     m_grid = new QTableView(this);
-    m_grid->setGeometry(319, 102, 343, 324);
+    m_grid->setGeometry(319, 129, 343, 297);
     m_grid->setModel(&m_model);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -230,10 +234,10 @@ void RenameWindow::buildControls()
     m_progress->setGeometry(319, 460, 343, 47);
     m_progress->setTextVisible(false);
     m_copyToClipboard = new QCheckBox(this);
-    m_copyToClipboard->setGeometry(319, 476, 307, 17);
+    m_copyToClipboard->setGeometry(319, 476, 343, 16);
     m_copyToClipboard->setChecked(true);
     m_closeAfterRename = new QCheckBox(this);
-    m_closeAfterRename->setGeometry(319, 492, 307, 17);
+    m_closeAfterRename->setGeometry(319, 492, 343, 17);
     m_closeAfterRename->setChecked(true);
 }
 
@@ -305,6 +309,17 @@ void RenameWindow::connectControls()
     connect(m_cancel, &QPushButton::clicked, this, &RenameWindow::undo);
 }
 
+// The file count and the replacement box follow their captions, whose width depends on the
+// language.
+void RenameWindow::placeAfterCaptions()
+{
+    constexpr int Gap = 6;
+    m_count->move(m_totalLabel->geometry().right() + 1 + Gap, m_count->y());
+    QRect box = m_forbidden->geometry();
+    box.setLeft(m_forbiddenLabel->geometry().right() + 1 + Gap);
+    m_forbidden->setGeometry(box);
+}
+
 void RenameWindow::applyTexts()
 {
     const int l = m_language;
@@ -339,6 +354,7 @@ void RenameWindow::applyTexts()
     for (QLabel* text : findChildren<QLabel*>())
         text->adjustSize();
     m_count->setMinimumWidth(200);
+    placeAfterCaptions();
 
     setItems(m_priority, texts::PriorityItems, l);
     setItems(m_nameCase, texts::NameCaseItems, l);

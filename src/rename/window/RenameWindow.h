@@ -124,6 +124,7 @@ private:
     void buildControls();
     void connectControls();
     void applyTexts();
+    void placeAfterCaptions();
     void applyControls();
     void setState(RenamerState state);
     void recompute();
