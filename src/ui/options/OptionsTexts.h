@@ -11,7 +11,7 @@ namespace veltrane::ui::options {
 // The texts of the options dialog in both languages.
 inline constexpr BilingualText WindowTitle{u"Options - Veltrane v1.8",
                                            u"Настройки - Veltrane v1.8"};
-inline constexpr BilingualText MainPageCaption{u"Main", u"Основные"};
+inline constexpr BilingualText MainPageCaption{u"General", u"Основные"};
 inline constexpr BilingualText HotkeysPageCaption{u"Global hotkeys", u"Глобальные горячие клавиши"};
 inline constexpr BilingualText SystemPageCaption{u"System", u"Система"};
 
@@ -47,17 +47,17 @@ inline constexpr std::array<QStringView, 2> LanguageItems{u"English", u"Русс
 
 // The captions of check boxes 1 to 8, in the order of `OptionSwitch`.
 inline constexpr std::array<BilingualText, 8> SwitchCaptions{{
-    {u"Show pop-up window when you change the clipboard",
+    {u"Show a pop-up window when the clipboard changes",
      u"Показывать всплывающее окно при изменении буфера обмена"},
     {u"Transparency only when the window is not active",
      u"Прозрачность только когда окно не активно"},
-    {u"Insert tips", u"Включить подсказки"},
-    {u"Enable automatic update", u"Разрешить автоматическое обновление"},
-    {u"Automatic loading with Windows", u"Автоматическая загрузка вместе с Windows"},
+    {u"Show tooltips", u"Включить подсказки"},
+    {u"Allow automatic updates", u"Разрешить автоматическое обновление"},
+    {u"Start automatically when you log in", u"Автоматическая загрузка при входе в систему"},
     {u"Save clipboard history", u"Сохранять историю буферов обмена"},
-    {u"Move the clipboard at the end of the list when it is used",
+    {u"Move an entry to the end of the list when it is used",
      u"Перемещать буфер обмена в конец списка при его использовании"},
-    {u"Use the delay in processing new clipboard",
+    {u"Use a delay when processing a new clipboard",
      u"Использовать задержку при обработке нового буфера обмена"},
 }};
 
@@ -67,22 +67,22 @@ inline constexpr BilingualText LimitNote{u"0 = all", u"0 = все"};
 inline constexpr BilingualText FolderLabel{u"Store data in:", u"Хранить данные в:"};
 // The items of the folder list, in the order of the data-folder modes.
 inline constexpr std::array<BilingualText, 3> FolderItems{{
-    {u"In the folder with the program", u"В папке с программой"},
-    {u"In the folder Users", u"В папке пользователя"},
+    {u"In the program's folder", u"В папке с программой"},
+    {u"In the user's folder", u"В папке пользователя"},
     {u"In another folder...", u"В другой папке..."},
 }};
 
 // The labels of hotkeys 1 to 6.
 inline constexpr std::array<BilingualText, 6> HotkeyLabels{{
-    {u"Show pop-up", u"Показать всплывающее окно"},
-    {u"Clear clipboard", u"Очистить буфер обмена"},
-    {u"Start/stop tracking clipboard", u"Запустить/остановить слежение за буфером обмена"},
+    {u"Show the pop-up window", u"Показать всплывающее окно"},
+    {u"Clear the clipboard", u"Очистить буфер обмена"},
+    {u"Start/stop tracking the clipboard", u"Запустить/остановить слежение за буфером обмена"},
     {u"Add the current clipboard", u"Добавить текущий буфер обмена"},
-    {u"Show main window", u"Показать главное окно"},
-    {u"Correct layout of the current clipboard", u"Исправить раскладку текущего буфера обмена"},
+    {u"Show the main window", u"Показать главное окно"},
+    {u"Fix the layout of the current clipboard", u"Исправить раскладку текущего буфера обмена"},
 }};
 inline constexpr BilingualText RedNote{
-    u"If the hot key is highlighted in red, it is necessary to reconfigure",
+    u"If a hotkey is highlighted in red, choose another key",
     u"Если горячая клавиша подсвечена красным, необходимо её перенастроить"};
 
 // Where the desktop binds the hotkeys itself: the keys it reports under each box, and a note.
@@ -101,7 +101,7 @@ inline constexpr BilingualText CommandsNote{
     u"Этот рабочий стол не даёт программам назначать глобальные горячие клавиши. Назначьте "
     u"клавиши этим командам в его настройках клавиатуры:"};
 
-inline constexpr BilingualText OkCaption{u"Ok", u"Ок"};
+inline constexpr BilingualText OkCaption{u"OK", u"Ок"};
 inline constexpr BilingualText CancelCaption{u"Cancel", u"Отмена"};
 inline constexpr BilingualText DefaultCaption{u"Default", u"По умолчанию"};
 
