@@ -1,7 +1,6 @@
-#include "ui/main/MainWindow.h"
-
 #include "../common/SessionWorld.h"
 #include "../common/TextFit.h"
+#include "ui/main/MainWindow.h"
 
 #include <gtest/gtest.h>
 
