@@ -3,10 +3,10 @@
 namespace veltrane::ui::mainwindow {
 namespace {
 
-constexpr BilingualText TextLengthBefore{u"... length of ", u"... длина текста "};
-constexpr BilingualText TextLengthAfter{u" characters of text", u" символ(ов)"};
-constexpr BilingualText FileCountBefore{u"... only ", u"... всего "};
-constexpr BilingualText FileCountAfter{u" files", u" файла(ов)"};
+constexpr BilingualText TextLengthBefore{u"... text length: ", u"... длина текста "};
+constexpr BilingualText TextLengthAfter{u" characters", u" символ(ов)"};
+constexpr BilingualText FileCountBefore{u"... total files: ", u"... всего "};
+constexpr BilingualText FileCountAfter{u"", u" файла(ов)"};
 
 QString around(const BilingualText& before, qsizetype count, const BilingualText& after,
                int language)

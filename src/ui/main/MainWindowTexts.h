@@ -20,17 +20,17 @@ inline constexpr QStringView RussianItem = u"Русский";
 
 // Hints of the toolbar and the pin; the hide button has none.
 inline constexpr BilingualText MenuHint{u"Main menu", u"Главное меню"};
-inline constexpr BilingualText ClearHint{u"Clear clipboard", u"Очистить буфер обмена"};
-inline constexpr BilingualText ShowClipboardHint{u"Show clipboard",
+inline constexpr BilingualText ClearHint{u"Clear the clipboard", u"Очистить буфер обмена"};
+inline constexpr BilingualText ShowClipboardHint{u"View the current clipboard",
                                                  u"Просмотреть текущий буфер обмена"};
-inline constexpr BilingualText StopTrackingHint{u"Stop tracking clipboard",
+inline constexpr BilingualText StopTrackingHint{u"Stop tracking the clipboard",
                                                 u"Остановить слежение за буфером обмена"};
-inline constexpr BilingualText StartTrackingHint{u"Start tracking clipboard",
+inline constexpr BilingualText StartTrackingHint{u"Start tracking the clipboard",
                                                  u"Запустить слежение за буфером обмена"};
 inline constexpr BilingualText AddHint{u"Add the current clipboard",
                                        u"Добавить текущий буфер обмена"};
 inline constexpr BilingualText HistoryHint{u"History", u"История"};
-inline constexpr BilingualText PinHint{u"Consolidate (Ctrl+A)", u"Закрепить (Ctrl+A)"};
+inline constexpr BilingualText PinHint{u"Pin (Ctrl+A)", u"Закрепить (Ctrl+A)"};
 
 inline constexpr BilingualText NewVersionLabel{u"New version", u"Новая версия"};
 // Shown instead when the desktop has no system tray, with the reason as its hint.
@@ -46,9 +46,9 @@ inline constexpr BilingualText FilesKindWord{u"files", u"файлы"};
 
 // The tracking button's hint: what a click would do.
 QString trackingHint(int language, bool trackingPaused);
-// "... length of N characters of text".
+// "... text length: N characters".
 QString textLengthLine(int language, qsizetype count);
-// "... only N files", for a file slot with more than three files.
+// "... total files: N", for a file slot with more than three files.
 QString fileCountLine(int language, qsizetype count);
 
 } // namespace veltrane::ui::mainwindow

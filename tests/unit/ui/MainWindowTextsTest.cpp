@@ -24,13 +24,13 @@ TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
         {"about item", texts::AboutItem, u"About"_s, u"О программе"_s},
         {"exit item", texts::ExitItem, u"Exit"_s, u"Выход"_s},
         {"menu hint", texts::MenuHint, u"Main menu"_s, u"Главное меню"_s},
-        {"clear hint", texts::ClearHint, u"Clear clipboard"_s, u"Очистить буфер обмена"_s},
-        {"show-clipboard hint", texts::ShowClipboardHint, u"Show clipboard"_s,
+        {"clear hint", texts::ClearHint, u"Clear the clipboard"_s, u"Очистить буфер обмена"_s},
+        {"show-clipboard hint", texts::ShowClipboardHint, u"View the current clipboard"_s,
          u"Просмотреть текущий буфер обмена"_s},
         {"add hint", texts::AddHint, u"Add the current clipboard"_s,
          u"Добавить текущий буфер обмена"_s},
         {"history hint", texts::HistoryHint, u"History"_s, u"История"_s},
-        {"pin hint", texts::PinHint, u"Consolidate (Ctrl+A)"_s, u"Закрепить (Ctrl+A)"_s},
+        {"pin hint", texts::PinHint, u"Pin (Ctrl+A)"_s, u"Закрепить (Ctrl+A)"_s},
         {"new-version label", texts::NewVersionLabel, u"New version"_s, u"Новая версия"_s},
         {"empty slot", texts::EmptySlotCaption, u"<<< Empty slot >>>"_s, u"<<< Пустой слот >>>"_s},
         {"text kind", texts::TextKindWord, u"text"_s, u"текст"_s},
@@ -55,8 +55,8 @@ TEST(MainWindowTexts, BuiltLinesFollowTheLanguageAndState)
         QString files;
     };
     const Case cases[] = {
-        {0, u"Stop tracking clipboard"_s, u"Start tracking clipboard"_s,
-         u"... length of 11 characters of text"_s, u"... only 4 files"_s},
+        {0, u"Stop tracking the clipboard"_s, u"Start tracking the clipboard"_s,
+         u"... text length: 11 characters"_s, u"... total files: 4"_s},
         {1, u"Остановить слежение за буфером обмена"_s, u"Запустить слежение за буфером обмена"_s,
          u"... длина текста 11 символ(ов)"_s, u"... всего 4 файла(ов)"_s},
     };
@@ -67,7 +67,7 @@ TEST(MainWindowTexts, BuiltLinesFollowTheLanguageAndState)
         EXPECT_EQ(texts::textLengthLine(c.language, 11), c.length);
         EXPECT_EQ(texts::fileCountLine(c.language, 4), c.files);
     }
-    EXPECT_EQ(texts::textLengthLine(0, 1234567), u"... length of 1234567 characters of text"_s);
+    EXPECT_EQ(texts::textLengthLine(0, 1234567), u"... text length: 1234567 characters"_s);
 }
 
 } // namespace

@@ -47,15 +47,13 @@ TEST(PopupRules, ATextIsShownWholeWithItsLengthLessTheCarriageReturns)
 {
     const TextCase cases[] = {
         // Three lines, 20 units in all, two of them CRs.
-        {"crlf lines", u"abcdefg\r\nhijklmn\r\nop"_s, English,
-         u"... length of 18 characters of text"_s},
+        {"crlf lines", u"abcdefg\r\nhijklmn\r\nop"_s, English, u"... text length: 18 characters"_s},
         {"crlf lines, Russian", u"abcdefg\r\nhijklmn\r\nop"_s, Russian,
          u"... длина текста 18 символ(ов)"_s},
-        {"lone line feeds count", u"a\nb\nc"_s, English, u"... length of 5 characters of text"_s},
-        {"a lone carriage return does not", u"a\rb"_s, English,
-         u"... length of 2 characters of text"_s},
-        {"utf-16 units", u"x\U0001F600"_s, English, u"... length of 3 characters of text"_s},
-        {"empty text", QString(), English, u"... length of 0 characters of text"_s},
+        {"lone line feeds count", u"a\nb\nc"_s, English, u"... text length: 5 characters"_s},
+        {"a lone carriage return does not", u"a\rb"_s, English, u"... text length: 2 characters"_s},
+        {"utf-16 units", u"x\U0001F600"_s, English, u"... text length: 3 characters"_s},
+        {"empty text", QString(), English, u"... text length: 0 characters"_s},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +86,7 @@ TEST(PopupRules, ALongTextIsCutForTheLabelButCountedWhole)
         SCOPED_TRACE(c.name);
         const PopupLabels labels = popupLabels(textContent(c.text), English);
         EXPECT_EQ(labels.content, c.content);
-        EXPECT_EQ(labels.countLine, u"... length of %1 characters of text"_s.arg(c.text.size()));
+        EXPECT_EQ(labels.countLine, u"... text length: %1 characters"_s.arg(c.text.size()));
     }
 }
 
@@ -107,23 +105,23 @@ TEST(PopupRules, AFileListShowsItsFirstFourPathsAndTheirNumber)
         {"six files", paths(6), English,
          u"/home/user/file 1.txt\n/home/user/file 2.txt\n/home/user/file 3.txt\n"
          u"/home/user/file 4.txt\n"_s,
-         u"... only 6 files"_s},
+         u"... total files: 6"_s},
         {"six files, Russian", paths(6), Russian,
          u"/home/user/file 1.txt\n/home/user/file 2.txt\n/home/user/file 3.txt\n"
          u"/home/user/file 4.txt\n"_s,
          u"... всего 6 файла(ов)"_s},
-        {"one file", paths(1), English, u"/home/user/file 1.txt\n"_s, u"... only 1 files"_s},
+        {"one file", paths(1), English, u"/home/user/file 1.txt\n"_s, u"... total files: 1"_s},
         {"a long path is cut",
          {longPath},
          English,
          longPath.left(260) + u'\n',
-         u"... only 1 files"_s},
+         u"... total files: 1"_s},
         {"a pair across the cut goes whole",
          {QString(259, u'p') + u"\U0001F600"_s},
          English,
          QString(259, u'p') + u'\n',
-         u"... only 1 files"_s},
-        {"an empty list", {}, English, QString(), u"... only 0 files"_s},
+         u"... total files: 1"_s},
+        {"an empty list", {}, English, QString(), u"... total files: 0"_s},
     };
     for (const FilesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +139,7 @@ TEST(PopupRules, TextAndFilesShowTheTextThenThePathsOnLinesOfTheirOwn)
     PopupLabels labels = popupLabels(both, English);
     EXPECT_EQ(labels.content, u"two names\n/home/user/file 1.txt\n/home/user/file 2.txt\n"_s);
     EXPECT_FALSE(labels.wordWrap);
-    EXPECT_EQ(labels.countLine, u"... only 2 files"_s);
+    EXPECT_EQ(labels.countLine, u"... total files: 2"_s);
 
     both.text = u"ends in a break\r\n"_s;
     labels = popupLabels(both, English);

@@ -95,7 +95,7 @@ TEST(SlotButtons, ATextSlotShowsItsPreviewAndCount)
     EXPECT_EQ(buttons.button(4), (SlotButtonContent{true,
                                                     u"4. (15:45) text"_s,
                                                     {QString(), u"Hello world"_s,
-                                                     u"... length of 11 characters of text"_s}}));
+                                                     u"... text length: 11 characters"_s}}));
     EXPECT_EQ(buttons.button(7).caption, u"7. (09:05) text"_s);
     EXPECT_FALSE(buttons.button(5).enabled);
 }
@@ -128,8 +128,8 @@ TEST(SlotButtons, TextPreviewAndCount)
         const SlotButtonContent content =
             slotButtonContent(1, textSlot(c.text), English, tenPerUnit);
         EXPECT_EQ(content.notes, (QStringList{QString(), c.preview,
-                                              u"... length of "_s + QString::number(c.count) +
-                                                  u" characters of text"_s}));
+                                              u"... text length: "_s + QString::number(c.count) +
+                                                  u" characters"_s}));
     }
 }
 
@@ -145,8 +145,8 @@ TEST(SlotButtons, AFileSlotShowsUpToThreeFilesOrTwoAndACount)
         {1, English, {QString(), QString(), u"/a"_s}},
         {2, English, {QString(), u"/a"_s, u"/b"_s}},
         {3, English, {u"/a"_s, u"/b"_s, u"/c"_s}},
-        {4, English, {u"/a"_s, u"/b"_s, u"... only 4 files"_s}},
-        {5, English, {u"/a"_s, u"/b"_s, u"... only 5 files"_s}},
+        {4, English, {u"/a"_s, u"/b"_s, u"... total files: 4"_s}},
+        {5, English, {u"/a"_s, u"/b"_s, u"... total files: 5"_s}},
         {5, Russian, {u"/a"_s, u"/b"_s, u"... всего 5 файла(ов)"_s}},
         {0, English, {}},
     };
@@ -206,11 +206,11 @@ TEST(SlotButtons, EveryFileLineIsFittedTheCountLineToo)
         slotButtonContent(1, fileSlot({longPath, u"/short"_s, longPath}), English, tenPerUnit);
     EXPECT_EQ(three.notes, (QStringList{fitted, u"/short"_s, fitted}));
 
-    // Every unit 20 px: the count line (16 units, 320 px) is fitted as well.
+    // Every unit 20 px: the count line (18 units, 360 px) is fitted as well.
     const SlotButtonContent many =
         slotButtonContent(1, fileSlot({u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}), English,
                           [](const QString& line) { return static_cast<int>(line.size()) * 20; });
-    EXPECT_EQ(many.notes.value(2), u"... only 4 fil..."_s);
+    EXPECT_EQ(many.notes.value(2), u"... total file..."_s);
 }
 
 TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTimeLabels)
@@ -231,10 +231,8 @@ TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTi
          {true, u"2. (23:59) файлы"_s, {u"/a"_s, u"/b"_s, u"... всего 4 файла(ов)"_s}},
          u"<<< Пустой слот >>>"_s},
         {English,
-         {true,
-          u"1. (07:08) text"_s,
-          {QString(), u"ab c"_s, u"... length of 4 characters of text"_s}},
-         {true, u"2. (23:59) files"_s, {u"/a"_s, u"/b"_s, u"... only 4 files"_s}},
+         {true, u"1. (07:08) text"_s, {QString(), u"ab c"_s, u"... text length: 4 characters"_s}},
+         {true, u"2. (23:59) files"_s, {u"/a"_s, u"/b"_s, u"... total files: 4"_s}},
          u"<<< Empty slot >>>"_s},
     };
     for (const Case& c : cases) {

@@ -72,7 +72,7 @@ GlowButton& filledButton(GlowButton& button)
 {
     button.resize(Width, Height);
     button.setCaption(u"7. (09:05) text"_s);
-    button.setNoteLines({QString(), u"Hello world"_s, u"... length of 11 characters of text"_s});
+    button.setNoteLines({QString(), u"Hello world"_s, u"... text length: 11 characters"_s});
     return button;
 }
 
@@ -87,7 +87,7 @@ TEST(GlowButton, KeepsCaptionNotesAndColourSet)
     filledButton(button);
     EXPECT_EQ(button.caption(), u"7. (09:05) text"_s);
     EXPECT_EQ(button.noteLines(),
-              (QStringList{QString(), u"Hello world"_s, u"... length of 11 characters of text"_s}));
+              (QStringList{QString(), u"Hello world"_s, u"... text length: 11 characters"_s}));
     button.setColourSet(CursorColourSet);
     EXPECT_EQ(button.colourSet(), CursorColourSet);
     EXPECT_EQ(button.shownColours(), CursorColourSet);

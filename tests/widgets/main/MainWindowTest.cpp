@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
     EXPECT_TRUE(window.slotButton(1).isEnabled());
     EXPECT_TRUE(window.slotButton(1).caption().endsWith(u") text"_s));
     EXPECT_EQ(window.slotButton(1).noteLines(),
-              QStringList({QString(), u"Hello world"_s, u"... length of 11 characters of text"_s}));
+              QStringList({QString(), u"Hello world"_s, u"... text length: 11 characters"_s}));
     EXPECT_EQ(window.slotButton(2).caption(), u"<<< Empty slot >>>"_s);
     EXPECT_FALSE(window.slotButton(2).isEnabled());
 
@@ -139,12 +139,12 @@ TEST_F(MainWindowTest, TrackingButtonPausesTheCaptureAndShowsTheAddButton)
     window.toggleTracking();
     EXPECT_TRUE(session.state().trackingPaused);
     EXPECT_TRUE(window.addButton().isVisibleTo(&window));
-    EXPECT_EQ(window.trackingButton().toolTip(), u"Start tracking clipboard"_s);
+    EXPECT_EQ(window.trackingButton().toolTip(), u"Start tracking the clipboard"_s);
     EXPECT_EQ(window.trackingButton().currentSet(), 1);
     window.toggleTracking();
     EXPECT_FALSE(session.state().trackingPaused);
     EXPECT_FALSE(window.addButton().isVisibleTo(&window));
-    EXPECT_EQ(window.trackingButton().toolTip(), u"Stop tracking clipboard"_s);
+    EXPECT_EQ(window.trackingButton().toolTip(), u"Stop tracking the clipboard"_s);
 }
 
 TEST_F(MainWindowTest, AWindowOutsideTheWorkAreaIsBroughtBackWhenShown)
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, WithHintsOffNoToolbarButtonHasATooltip)
             texts.append(button->toolTip());
         return texts;
     };
-    ASSERT_TRUE(tooltips().contains(u"Clear clipboard"_s));
+    ASSERT_TRUE(tooltips().contains(u"Clear the clipboard"_s));
 
     session.state().settings.setValue(app::Option::ShowHints, 0);
     window.applyOptions();
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, WithHintsOffNoToolbarButtonHasATooltip)
 
     session.state().settings.setValue(app::Option::ShowHints, 1);
     window.applyOptions();
-    EXPECT_TRUE(tooltips().contains(u"Clear clipboard"_s));
+    EXPECT_TRUE(tooltips().contains(u"Clear the clipboard"_s));
 }
 
 TEST_F(MainWindowTest, TheNewVersionLabelLooksLikeALinkUnderThePointer)

@@ -149,10 +149,11 @@ TEST_F(PopupWindowTest, AClipboardChangeShowsWhatTheClipboardHolds)
     const QString crlfText = u"abcdefg\r\nhijklmn\r\nop"_s;
     const ContentCase cases[] = {
         {"three crlf lines of 20 units", textFormats(crlfText), false, 0, true, crlfText, true,
-         u"... length of 18 characters of text"_s},
+         u"... text length: 18 characters"_s},
         {"markup is shown as text", textFormats(u"<b>x</b>"_s), false, 0, true, u"<b>x</b>"_s, true,
-         u"... length of 8 characters of text"_s},
-        {"six files", fileFormats(files), false, 0, true, fourPaths, false, u"... only 6 files"_s},
+         u"... text length: 8 characters"_s},
+        {"six files", fileFormats(files), false, 0, true, fourPaths, false,
+         u"... total files: 6"_s},
         {"six files in Russian", fileFormats(files), false, 1, true, fourPaths, false,
          u"... всего 6 файла(ов)"_s},
         {"an image only", {{0xC001, QByteArray("\x89PNG", 4)}}, false, 0, false, {}, false, {}},
@@ -186,7 +187,7 @@ TEST_F(PopupWindowTest, AVisiblePopupShowsNewContentInPlace)
     // Content without text or files leaves the labels as they are.
     copy({{0xC001, "image"}});
     EXPECT_EQ(popup->contentLabel().text(), u"second"_s);
-    EXPECT_EQ(popup->countLabel().text(), u"... length of 6 characters of text"_s);
+    EXPECT_EQ(popup->countLabel().text(), u"... text length: 6 characters"_s);
     EXPECT_TRUE(popup->isVisible());
 }
 
