@@ -26,7 +26,7 @@ std::optional<QString> counterLine(int language, TextCount count)
         return std::nullopt;
     const bool russian = language == static_cast<int>(Language::Russian);
     return (russian ? u"Строк: "_s : u"Lines: "_s) + QString::number(count.rows) +
-           (russian ? u"; Символов: "_s : u"; Symbols: "_s) + QString::number(count.symbols);
+           (russian ? u"; Символов: "_s : u"; Characters: "_s) + QString::number(count.symbols);
 }
 
 ButtonVisibility buttonsFor(int editedSlot, capture::EditedKind kind, bool textEmpty)

@@ -28,7 +28,7 @@ struct TextCount {
 qsizetype symbolsCountingBreaks(QStringView text);
 // Symbols as counted when the language is applied: line breaks do not count.
 qsizetype symbolsWithoutBreaks(QStringView text);
-// "Lines: L; Symbols: S" or its Russian form; nothing for another language value, which leaves
+// "Lines: L; Characters: S" or its Russian form; nothing for another language value, which leaves
 // the line as it was.
 std::optional<QString> counterLine(int language, TextCount count);
 

@@ -9,7 +9,7 @@ inline constexpr BilingualText TextPageCaption{u"Text", u"Текст"};
 inline constexpr BilingualText FilesPageCaption{u"Files", u"Файлы"};
 
 inline constexpr BilingualText AcceptHint{u"Accept changes", u"Принять изменения"};
-inline constexpr BilingualText LayoutHint{u"Corrigendum layouts (Ru <--> En)",
+inline constexpr BilingualText LayoutHint{u"Fix the keyboard layout (Ru <--> En)",
                                           u"Исправление раскладки (Ru <--> En)"};
 inline constexpr BilingualText CopyTextHint{u"Copy text to the clipboard",
                                             u"Копировать текст в буфер обмена"};
@@ -24,13 +24,13 @@ inline constexpr BilingualText CopyFilesHint{u"Copy file(s) to the clipboard",
                                              u"Копировать файл(ы) в буфер обмена"};
 inline constexpr BilingualText CutFilesHint{u"Cut file(s) to the clipboard",
                                             u"Вырезать файл(ы) в буфер обмена"};
-inline constexpr BilingualText MoveFilesHint{u"Move file(s) in ...", u"Переместить файл(ы) в..."};
-inline constexpr BilingualText CopyIntoHint{u"Copy file(s) in ...", u"Копировать файл(ы) в..."};
+inline constexpr BilingualText MoveFilesHint{u"Move file(s) to ...", u"Переместить файл(ы) в..."};
+inline constexpr BilingualText CopyIntoHint{u"Copy file(s) to ...", u"Копировать файл(ы) в..."};
 inline constexpr BilingualText DeleteFilesHint{u"Delete file(s)", u"Удалить файл(ы)"};
-inline constexpr BilingualText PropertiesHint{u"Properties file(s)", u"Свойства файла(ов)"};
+inline constexpr BilingualText PropertiesHint{u"Properties of the file(s)", u"Свойства файла(ов)"};
 inline constexpr BilingualText RenameHint{u"Rename file(s)", u"Переименовать файлы"};
 
-inline constexpr BilingualText PinHint{u"Consolidate", u"Закрепить"};
+inline constexpr BilingualText PinHint{u"Pin", u"Закрепить"};
 
 inline constexpr BilingualText SaveTitle{u"Save to file", u"Сохранить в файл"};
 inline constexpr BilingualText SaveFailed{u"The file could not be saved:",

@@ -36,7 +36,7 @@ TEST(EditorCounter, LineBreaksCountAsOneSymbolAfterAnEditAndNoneForTheLanguage)
 
 TEST(EditorCounter, TheLineInBothLanguagesAndNoneForAnother)
 {
-    EXPECT_EQ(counterLine(0, {2, 7}), u"Lines: 2; Symbols: 7"_s);
+    EXPECT_EQ(counterLine(0, {2, 7}), u"Lines: 2; Characters: 7"_s);
     EXPECT_EQ(counterLine(1, {0, 0}), u"Строк: 0; Символов: 0"_s);
     EXPECT_EQ(counterLine(2, {1, 1}), std::nullopt);
     EXPECT_EQ(counterLine(-1, {1, 1}), std::nullopt);

@@ -116,9 +116,9 @@ TEST_F(EditorWindowTest, OpensATextSlotOnTheTextPageWithItsNumberAndCounter)
     EXPECT_TRUE(visible(Command::AcceptText));
     EXPECT_TRUE(visible(Command::Layout));
     // After an edit a line break counts as a symbol; the empty last row is no line.
-    EXPECT_EQ(editor.counterText(), u"Lines: 2; Symbols: 7"_s);
+    EXPECT_EQ(editor.counterText(), u"Lines: 2; Characters: 7"_s);
     editor.editBox().appendPlainText(QString());
-    EXPECT_EQ(editor.counterText(), u"Lines: 2; Symbols: 8"_s);
+    EXPECT_EQ(editor.counterText(), u"Lines: 2; Characters: 8"_s);
 
     // Applying the language leaves line breaks out of the count.
     session.state().settings.language = 1;
@@ -158,7 +158,7 @@ TEST_F(EditorWindowTest, EmptyTextCountsNothingAndHidesTheCommands)
     copyText(u"x"_s);
     editor.openSlot(1);
     editor.editBox().clear();
-    EXPECT_EQ(editor.counterText(), u"Lines: 0; Symbols: 0"_s);
+    EXPECT_EQ(editor.counterText(), u"Lines: 0; Characters: 0"_s);
     for (const Command command :
          {Command::Layout, Command::CopyText, Command::Run, Command::Rename, Command::AcceptText})
         EXPECT_FALSE(visible(command)) << static_cast<int>(command);
