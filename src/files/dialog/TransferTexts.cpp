@@ -13,15 +13,13 @@ struct ModeTexts {
 
 // Indexed by mode - 1. Delete has no folder, so its folder heading is empty.
 constexpr std::array<ModeTexts, 3> modeTexts{{
-    {{u"To be implemented following the movement of files:",
-      u"Будет выполнено перемещение следующих файлов:"},
-     {u"Move will be done in the folder:", u"Перемещение будет выполнено в папку:"},
+    {{u"The following files will be moved:", u"Будет выполнено перемещение следующих файлов:"},
+     {u"They will be moved to the folder:", u"Перемещение будет выполнено в папку:"},
      {u"Move", u"Переместить"}},
-    {{u"Will be executed copy the following files:",
-      u"Будет выполнено копирование следующих файлов:"},
-     {u"Copying will be performed in the folder:", u"Копирование будет выполнено в папку:"},
+    {{u"The following files will be copied:", u"Будет выполнено копирование следующих файлов:"},
+     {u"They will be copied to the folder:", u"Копирование будет выполнено в папку:"},
      {u"Copy", u"Копировать"}},
-    {{u"Will You remove the following files:", u"Будет выполнено удаление следующих файлов:"},
+    {{u"The following files will be deleted:", u"Будет выполнено удаление следующих файлов:"},
      {u"", u""},
      {u"Delete", u"Удалить"}},
 }};

@@ -208,7 +208,7 @@ TEST_F(TransferDialogTest, TheModeMenuSwitchesTextsAndKeepsListAndFolder)
     choose(u"Удалить"_s);
     EXPECT_EQ(dialog.mode(), 3);
     EXPECT_EQ(labels(),
-              QStringList({u"Will You remove the following files:"_s, QString(), u"Delete"_s}));
+              QStringList({u"The following files will be deleted:"_s, QString(), u"Delete"_s}));
     EXPECT_EQ(dialog.fileList().toPlainText(), files.join(u'\n'));
     EXPECT_EQ(dialog.folderField().text(), u"/home/u/Target"_s);
 
@@ -513,7 +513,7 @@ TEST_F(TransferDialogTest, ActivationAppliesTheLabels)
     dialog.showCentredOn(QRect(100, 100, 440, 400));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.executeButton().text(), u"Move"_s);
-    EXPECT_EQ(dialog.folderHeading().text(), u"Move will be done in the folder:"_s);
+    EXPECT_EQ(dialog.folderHeading().text(), u"They will be moved to the folder:"_s);
 }
 
 TEST_F(TransferDialogTest, CloseButtonAndEscapeHandTheFocusToTheEditor)
