@@ -10,12 +10,14 @@ inline constexpr BilingualText Caption{u"About", u"О программе"};
 // Follows the caption, before the version.
 inline constexpr char16_t CaptionVersion[] = u" - Veltrane v";
 inline constexpr BilingualText UpdateButton{u"Update", u"Обновить"};
-inline constexpr BilingualText Checking{u"Check for updates ...", u"Проверка обновлений ..."};
-inline constexpr BilingualText Downloading{u"Downloading updates ...", u"Загрузка обновления ..."};
+inline constexpr BilingualText Checking{u"Checking for updates ...", u"Проверка обновлений ..."};
+inline constexpr BilingualText Downloading{u"Downloading the update ...",
+                                           u"Загрузка обновления ..."};
 inline constexpr BilingualText Latest{u"You are already using the latest version.",
                                       u"Вы уже используете самую свежую версию."};
 // Followed by the server's version text.
-inline constexpr BilingualText NewVersion{u"A new version of v", u"Доступна новая версия v"};
+inline constexpr BilingualText NewVersion{u"A new version is available: v",
+                                          u"Доступна новая версия v"};
 inline constexpr BilingualText Unavailable{
     u"Update unavailable. Please check your network settings.",
     u"Обновление недоступно. Проверьте настройки сети."};

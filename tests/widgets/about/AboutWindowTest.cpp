@@ -145,8 +145,9 @@ TEST_P(AboutWindowTexts, EveryStateOfTheCheck)
 INSTANTIATE_TEST_SUITE_P(
     Languages, AboutWindowTexts,
     ::testing::Values(
-        TextsCase{0, u"About - Veltrane v1.8"_s, u"Update"_s, u"Check for updates ..."_s,
-                  u"You are already using the latest version."_s, u"A new version of v1.7"_s,
+        TextsCase{0, u"About - Veltrane v1.8"_s, u"Update"_s, u"Checking for updates ..."_s,
+                  u"You are already using the latest version."_s,
+                  u"A new version is available: v1.7"_s,
                   u"Update unavailable. Please check your network settings."_s},
         TextsCase{1, u"О программе - Veltrane v1.8"_s, u"Обновить"_s, u"Проверка обновлений ..."_s,
                   u"Вы уже используете самую свежую версию."_s, u"Доступна новая версия v1.7"_s,
@@ -209,7 +210,7 @@ TEST_F(AboutWindowTest, UpdateButtonStartsTheVerifiedNewVersion)
     server.hold(u"/veltrane_new.exe"_s);
     QTest::mouseClick(&window.updateButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.busy(); }, 30'000));
-    EXPECT_EQ(window.statusText(), u"Downloading updates ..."_s);
+    EXPECT_EQ(window.statusText(), u"Downloading the update ..."_s);
     EXPECT_TRUE(window.statusIcon().isTurning());
     EXPECT_FALSE(window.updateButton().isVisible());
     server.release();
@@ -237,7 +238,7 @@ TEST_F(AboutWindowTest, WhereTheProgramCannotReplaceItselfTheButtonPointsToThePa
     state.program = app::ProgramPaths::of(root.filePath(u"read-only/veltrane"_s));
     server.serve(u"/new_version"_s, "1.9");
     showAndCheck();
-    EXPECT_EQ(window.statusText(), u"A new version of v1.9"_s);
+    EXPECT_EQ(window.statusText(), u"A new version is available: v1.9"_s);
     EXPECT_TRUE(window.updateButton().isVisible());
     EXPECT_FALSE(window.updateButton().isEnabled());
     EXPECT_EQ(window.updateButton().toolTip(), u"This copy is updated by your package manager."_s);
@@ -248,7 +249,7 @@ TEST_F(AboutWindowTest, TheServersVersionTextIsNeverReadAsMarkup)
     const QString markup = u"<img src=\"file:///etc/passwd\"><b>2.0</b>"_s;
     server.serve(u"/new_version"_s, markup.toUtf8());
     showAndCheck();
-    EXPECT_EQ(window.statusText(), u"A new version of v"_s + markup);
+    EXPECT_EQ(window.statusText(), u"A new version is available: v"_s + markup);
     qsizetype shown = 0;
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->text() == window.statusText() || label->text() == window.versionText()) {
