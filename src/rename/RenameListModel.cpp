@@ -85,7 +85,7 @@ QVariant RenameListModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     const bool russian = m_language == 1;
     if (section == OldNameColumn)
-        return russian ? u"Старое имя"_s : u"Old Name"_s;
+        return russian ? u"Старое имя"_s : u"Old name"_s;
     if (section == NewNameColumn)
         return russian ? u"Новое имя"_s : u"New name"_s;
     return {};

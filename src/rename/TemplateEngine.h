@@ -24,14 +24,15 @@ struct TemplateTag {
 // angle brackets never occur in a real name.
 inline constexpr std::array<TemplateTag, 8> TemplateTags{{
     {u"<<Counter>>", u"Counter", u"Счетчик", false},
-    {u"<<Filename>>", u"Filename", u"Имя файла", false},
+    {u"<<Filename>>", u"File name", u"Имя файла", false},
     {u"<<Filename not ext>>", u"File name (without extension)", u"Имя файла (без расширения)",
      false},
-    {u"<<Ext not filename>>", u"File extension (no name)", u"Расширение файла (без имени)", false},
-    {u"<<Fulldir>>", u"Full path of the file", u"Полный путь файла", false},
-    {u"<<Dirname not filename>>", u"Full path of file (no name)", u"Полный путь файла (без имени)",
+    {u"<<Ext not filename>>", u"File extension (without name)", u"Расширение файла (без имени)",
      false},
-    {u"<<Dirname>>", u"Name of the folder file", u"Имя папки файла", false},
+    {u"<<Fulldir>>", u"Full path of the file", u"Полный путь файла", false},
+    {u"<<Dirname not filename>>", u"Full path of the file (without name)",
+     u"Полный путь файла (без имени)", false},
+    {u"<<Dirname>>", u"Name of the file's folder", u"Имя папки файла", false},
     {u"<<Random>>", u"Random characters", u"Случайный набор символов", true},
 }};
 

@@ -213,7 +213,7 @@ TEST(RenameListModel, ColumnTitlesFollowTheLanguage)
     };
     EXPECT_EQ(titles(), (QStringList{u"Старое имя"_s, u"Новое имя"_s}));
     model.setLanguage(0);
-    EXPECT_EQ(titles(), (QStringList{u"Old Name"_s, u"New name"_s}));
+    EXPECT_EQ(titles(), (QStringList{u"Old name"_s, u"New name"_s}));
 }
 
 TEST(PreviewPage, EscapesPathsAndLinksThemAsFileUrls)

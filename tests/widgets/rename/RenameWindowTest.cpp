@@ -128,8 +128,7 @@ TEST_F(RenameWindowTest, CaptionsFollowTheLanguage)
         QString oldColumn;
     };
     const Case cases[] = {
-        {0, u"Rename the file from a template - Veltrane"_s, u"Rename"_s, u"UPPERCASE"_s,
-         u"Old Name"_s},
+        {0, u"Rename files by template - Veltrane"_s, u"Rename"_s, u"UPPERCASE"_s, u"Old name"_s},
         {1, u"Переименование файлов по шаблону - Veltrane"_s, u"Переименовать"_s,
          u"ВЕРХНИЙ РЕГИСТР"_s, u"Старое имя"_s},
     };
