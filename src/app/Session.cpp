@@ -57,12 +57,13 @@ void Session::start()
     m_state.settings.autostart =
         syncAutostartEntry(*m_platform.autostart, m_state.program.file, firstStart);
     loadOptions(firstStart);
-    // The main window alone runs without the options dialog, which is what reads the option file;
-    // its options are those of a first start.
+    // The main window alone runs without the options dialog, which is what reads the option file:
+    // every switch stays off and every number 0, so that it records no history beside a normal
+    // instance. Only its opacity takes the value when absent, or the window would be invisible.
     if (m_state.mode == StartMode::Normal)
         loadOptionFile(m_state.dataFile(u"option"_s), m_state.settings);
     else
-        m_state.settings.resetOptionsToDefaults();
+        m_state.settings.setValue(Option::AlphaValue, optionInfo(Option::AlphaValue).defaultValue);
 }
 
 void Session::removeUnfinishedWrites(const DataFolderLocator& locator) const

@@ -159,12 +159,13 @@ TEST_F(SessionTest, MainWindowOnlyLeavesTheOptionFileUnread)
     Session session(fake.platform, StartMode::MainWindowOnly, programFile());
     session.start();
     ASSERT_TRUE(session.saveOptions());
-    // Every option at its value when absent, as on a first start: the window has its normal
-    // opacity.
-    for (const app::OptionInfo& info : app::optionTable())
-        EXPECT_EQ(session.state().settings.value(info.option), info.defaultValue)
+    // Nothing of the file: every switch off and every number 0, so no history is recorded;
+    // only the opacity has its value when absent, so the window can be seen.
+    for (const app::OptionInfo& info : app::optionTable()) {
+        const int expected = info.option == Option::AlphaValue ? 200 : 0;
+        EXPECT_EQ(session.state().settings.value(info.option), expected)
             << QString::fromUtf16(info.name).toStdString();
-    EXPECT_EQ(session.state().settings.value(Option::AlphaValue), 200);
+    }
     ASSERT_TRUE(optionFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(optionFile.readAll(), saved);
 }
