@@ -70,8 +70,9 @@ TransferDialog::TransferDialog(app::AppState& state, ui::DragState& drag,
     m_frame->addDraggableArea(this);
 
     const QFont tahoma = ui::GlowButton::noteFont();
+    // The heading spans the list below it, for the longer Russian headings.
     m_listHeading = new QLabel(this);
-    m_listHeading->setGeometry(8, 40, 267, 13);
+    m_listHeading->setGeometry(8, 40, 409, 13);
     m_listHeading->setFont(tahoma);
     setTextColours(m_listHeading, HeadingColour, BackgroundColour);
     m_frame->addDraggableArea(m_listHeading);
