@@ -60,6 +60,22 @@ void PropertiesWindow::setLanguage(int language)
 
 void PropertiesWindow::render()
 {
+    showSheet();
+    fitHeight();
+}
+
+// A long value wraps within the window's width; the window takes the height of its extra lines,
+// which a size taken before the texts were laid out leaves out.
+void PropertiesWindow::fitHeight()
+{
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
+void PropertiesWindow::showSheet()
+{
     using namespace propertytexts;
     setWindowTitle(m_sheet.title(m_language));
     m_close->setText(CloseButton.in(m_language));

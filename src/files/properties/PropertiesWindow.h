@@ -31,7 +31,10 @@ public:
     QList<QStringList> shownTable() const;
 
 private:
+    // Shows the sheet, and grows the window to the height its wrapped values need.
     void render();
+    void showSheet();
+    void fitHeight();
     void setRows(const QList<PropertiesSheet::Row>& rows);
 
     PropertiesSheet m_sheet;
