@@ -23,6 +23,8 @@ constexpr QColor Background{0x5B, 0x9E, 0xEF};
 constexpr int OpacityStep = 5;
 // The etched line between the content and the count line.
 constexpr int SeparatorTop = 61;
+constexpr int ContentPointSize = 8;
+constexpr int CountPointSize = 10;
 
 // The window background with a faint etched line above the count line.
 QPixmap popupBackground(qreal devicePixelRatio)
@@ -56,8 +58,8 @@ PopupWindow::PopupWindow(PopupServices services, PopupTimings timings)
     : QWidget(nullptr, BorderlessWindow::flagsFor(WindowKind::Notification)), m_services(services),
       m_frame(
           new BorderlessWindow(this, WindowKind::Notification, services.drag, services.desktop)),
-      m_content(whiteLabel(this, {11, 8, 250, 53}, 8, false)),
-      m_count(whiteLabel(this, {8, 64, 253, 21}, 10, true))
+      m_content(whiteLabel(this, {11, 8, 250, 53}, ContentPointSize, false)),
+      m_count(whiteLabel(this, {8, 64, 253, 21}, CountPointSize, true))
 {
     setWindowTitle(u"Veltrane popup"_s);
     setFixedSize(Size);
@@ -92,6 +94,7 @@ void PopupWindow::showPopup(const capture::PopupContent& content)
         m_content->setWordWrap(labels.wordWrap);
         m_content->setText(labels.content);
         m_count->setText(labels.countLine);
+        fitCountLine();
     }
     if (isVisible()) {
         m_fallback.start();
@@ -105,6 +108,19 @@ void PopupWindow::showPopup(const capture::PopupContent& content)
     m_fadeIn.start();
     m_display.start();
     m_fallback.start();
+}
+
+// A count line too long for the popup's width, such as the length of a text of millions of
+// characters in Russian, takes a smaller size of its font, down to the content's size.
+void PopupWindow::fitCountLine()
+{
+    QFont font = m_count->font();
+    font.setPointSize(CountPointSize);
+    m_count->setFont(font);
+    while (font.pointSize() > ContentPointSize && m_count->sizeHint().width() > m_count->width()) {
+        font.setPointSize(font.pointSize() - 1);
+        m_count->setFont(font);
+    }
 }
 
 void PopupWindow::noticeClipboardChange()

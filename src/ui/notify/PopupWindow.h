@@ -82,6 +82,7 @@ private:
     void onDragPressed();
     void onDragReleased(bool windowMoved);
     void closePopup();
+    void fitCountLine();
 
     PopupServices m_services;
     BorderlessWindow* m_frame;
