@@ -2,6 +2,7 @@
 
 #include "../common/MouseEvents.h"
 #include "../common/SessionWorld.h"
+#include "../common/TextFit.h"
 #include "app/Session.h"
 #include "capture/CapturePipeline.h"
 #include "capture/SlotTable.h"
@@ -445,6 +446,25 @@ TEST_F(EditorWindowTest, TheGripResizesWithinTheDesignSizeAndTheWorkArea)
     EXPECT_EQ(editor.size(), QSize(1920, 1040));
     test::release(grip, {5, 5}, {9000, 9000});
     EXPECT_EQ(session.state().placement.editor.size(), QSize(1920, 1040));
+}
+
+class EditorTextFitTest : public EditorWindowTest {};
+
+// The text page and the files page, with hints on, in both languages.
+TEST_F(EditorTextFitTest, EveryTextShowsWholeInBothLanguages)
+{
+    copyText(u"first line\nsecond line"_s);
+    fake.clipboard.setContentFromOtherProgram(
+        {{platform::format::FileList, platform::encodeFileList({u"/home/u/a.txt"_s})}});
+    pipeline.captureNow();
+    for (const int language : {0, 1}) {
+        session.state().settings.language = language;
+        for (const int slot : {1, 2}) {
+            editor.openSlot(slot);
+            EXPECT_EQ(test::textFaults(editor).join(u'\n').toStdString(), "")
+                << "language " << language << ", page " << static_cast<int>(editor.currentPage());
+        }
+    }
 }
 
 } // namespace

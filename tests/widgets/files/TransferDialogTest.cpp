@@ -1,5 +1,6 @@
 #include "files/dialog/TransferDialog.h"
 
+#include "../common/TextFit.h"
 #include "MouseEvents.h"
 #include "app/AppState.h"
 #include "files/HandOverList.h"
@@ -547,4 +548,28 @@ TEST_F(TransferDialogTest, StayingOnTopIsSwitchedWithoutHidingTheDialog)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(dialog.pos(), QPoint(200, 200));
+}
+
+// The dialog as the editor opens it, with a destination folder.
+class TransferTextFitTest : public TransferDialogTest {
+protected:
+    TransferTextFitTest() { state.destinationFolder = u"/home/u/Target"_s; }
+};
+
+// Moving, copying and deleting, in both languages.
+TEST_F(TransferTextFitTest, EveryTextShowsWholeInBothLanguages)
+{
+    constexpr int Delete = 3;
+    dialog.setFiles({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s});
+    for (const int language : {0, 1}) {
+        state.settings.language = language;
+        for (const int mode : {1, 2, Delete}) {
+            dialog.setFolderFieldVisible(mode != Delete);
+            dialog.setMode(mode);
+            dialog.setLabels();
+            dialog.show();
+            EXPECT_EQ(test::textFaults(dialog).join(u'\n').toStdString(), "")
+                << "language " << language << ", mode " << mode;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "ui/history/HistoryBrowser.h"
 
+#include "../common/TextFit.h"
 #include "app/AppState.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryWorker.h"
@@ -660,6 +661,29 @@ TEST_F(HistoryBrowserTest, ARefreshKeepsThePageWhileItStillFits)
     fill(1);
     EXPECT_EQ(shownRows(), rowsFrom(40, 6));
     EXPECT_EQ(browser->scrollBar().maximum(), 96);
+}
+
+// The browser's texts, held to the check of texts that show whole.
+class HistoryTextFitTest : public HistoryBrowserTest {};
+
+// A text row, a file row and empty buttons, with the pane closed and open, in both languages.
+TEST_F(HistoryTextFitTest, EveryTextShowsWholeInBothLanguages)
+{
+    const QDateTime when(QDate(2024, 12, 25), QTime(23, 59, 59));
+    write({history::textRow(u"a text of some length\nwith a second line"_s, when),
+           history::fileRow({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s}, when)});
+    for (const int language : {0, 1}) {
+        state.settings.language = language;
+        QSignalSpy answers(queries.get(), &history::HistoryQueries::idsReady);
+        browser->open();
+        ASSERT_TRUE(answers.wait());
+        EXPECT_EQ(test::textFaults(*browser).join(u'\n').toStdString(), "")
+            << "language " << language;
+        browser->rightRelease(1);
+        EXPECT_EQ(test::textFaults(*browser).join(u'\n').toStdString(), "")
+            << "language " << language << ", pane open";
+        browser->closeBrowser();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "files/properties/PropertiesWindow.h"
 
+#include "../common/TextFit.h"
 #include "TempFiles.h"
 #include "files/properties/PropertiesSheet.h"
 #include "files/properties/PropertiesTexts.h"
@@ -195,6 +196,34 @@ TEST_F(PropertiesWindowTest, ANewListReplacesACountStillRunning)
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(sheet.totalBytes(), 2000 + 48 + shortcutSize());
+}
+
+// The window's texts with a link to a file as well.
+class PropertiesTextFitTest : public PropertiesWindowTest {
+protected:
+    PropertiesTextFitTest() { makeLink(path(u"outside/big.bin"_s), u"shortcut"_s); }
+};
+
+// A file, a folder, a link and several paths at once, in both languages.
+TEST_F(PropertiesTextFitTest, EveryTextShowsWholeInBothLanguages)
+{
+    const QList<QStringList> lists{
+        {path(u"photo.jpg"_s)},
+        {path(u"docs"_s)},
+        {path(u"shortcut"_s)},
+        {path(u"photo.jpg"_s), path(u"docs"_s), path(u"gone.txt"_s)},
+    };
+    for (const int language : {0, 1}) {
+        PropertiesWindow window(language);
+        for (const QStringList& paths : lists) {
+            window.showPaths(paths);
+            waitUntilCounted(window.sheet());
+            // The window lays out the texts of the finished count as the user sees them.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(veltrane::test::textFaults(window).join(u'\n').toStdString(), "")
+                << "language " << language << ", " << paths.join(u' ').toStdString();
+        }
+    }
 }
 
 } // namespace
