@@ -122,6 +122,10 @@ void PropertiesWindow::setRows(const QList<PropertiesSheet::Row>& rows)
             value->setTextFormat(Qt::PlainText);
             value->setWordWrap(true);
             m_form->addRow(label, value);
+            // At once rather than when the event loop comes round: until then the form leaves
+            // the new rows out of the window's height, and a value that wraps loses its lines.
+            label->show();
+            value->show();
             m_labels.append(label);
             m_values.append(value);
         }
