@@ -34,6 +34,7 @@ void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& lang
     };
     language = languageFromOptionsLines(lines, language);
     placement.mainWindow = {line(2, placement.mainWindow.x()), line(3, placement.mainWindow.y())};
+    placement.mainWindowChosen = placement.mainWindowChosen || lines.size() >= 3;
     placement.editor = QRect(line(4, placement.editor.x()), line(5, placement.editor.y()),
                              clampedExtent(line(6, placement.editor.width()),
                                            EditorMinimumSize.width(), workArea.width()),

@@ -18,6 +18,9 @@ struct WindowPlacement {
     QPoint mainWindow;
     QRect editor;
     QPoint popup;
+    // Whether the main window has a place of its own: read from the options file, dragged there,
+    // or next to the tray icon where it first came up. Until then it shows in the default place.
+    bool mainWindowChosen = false;
 
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
@@ -28,7 +31,8 @@ WindowPlacement defaultPlacement(const QRect& workArea);
 
 // The language and placement read from the leading `lines` of an options file. Missing lines
 // keep what the arguments held; a language other than 0 or 1 becomes 0; the editor is at least
-// its minimum size and at most the work area.
+// its minimum size and at most the work area. The main window's place counts as chosen when
+// both of its lines are there.
 void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& language,
                        WindowPlacement& placement);
 OptionsLines optionsLinesFor(int language, const WindowPlacement& placement);

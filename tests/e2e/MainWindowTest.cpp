@@ -29,6 +29,11 @@ TEST_F(MainWindowTest, ASlotClickedFromTheTrayGoesBackOnTheClipboard)
     ASSERT_NO_FATAL_FAILURE(showFromTray());
     EXPECT_TRUE(WorkArea.contains(m_window)) << m_window.x() << ',' << m_window.y();
     EXPECT_EQ(m_window.size(), QSize(440, 409));
+    // Its first place is the corner nearest the tray icon, top right, just below the icon: the
+    // test desktop's panel (32 px high) reserves no room.
+    EXPECT_EQ(m_window.right(), WorkArea.right());
+    EXPECT_GT(m_window.top(), TrayIcon.y());
+    EXPECT_LE(m_window.top(), 32);
     tools().screenshot(sandbox().path(u"main-window-russian.png"_s));
 
     ASSERT_NO_FATAL_FAILURE(clickSlot(2, 1));

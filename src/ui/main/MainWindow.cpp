@@ -91,6 +91,10 @@ MainWindow::MainWindow(MainWindowServices services)
     m_frame->setBackground(
         windowBackground(Size, {QColor(0x5B9EEF), ToolbarHeight}, devicePixelRatioF()));
     m_frame->addDraggableArea(this);
+    connect(m_frame, &BorderlessWindow::dragReleased, this, [this](bool windowMoved) {
+        if (windowMoved)
+            m_services.state.placement.mainWindowChosen = true;
+    });
 
     buildSlotButtons();
     buildToolbar();
@@ -274,6 +278,16 @@ void MainWindow::showWindow()
 {
     const QRect workArea = m_services.platform.desktop->workArea();
     app::WindowPlacement& placement = m_services.state.placement;
+    // The icon's place is known once the tray has embedded it, which an X11 tray reports and a
+    // StatusNotifierItem host does not.
+    const QRect icon = m_tray ? m_tray->geometry() : QRect();
+    if (!placement.mainWindowChosen && icon.isValid()) {
+        const ShownPlacement near =
+            placeNearTrayIcon(icon, size(), placement.editor.size(), workArea);
+        move(near.mainWindow);
+        placement.editor.moveTopLeft(near.editor);
+        placement.mainWindowChosen = true;
+    }
     const ShownPlacement placed = placeWhenShown(geometry(), placement.editor, workArea);
     placement.editor.moveTopLeft(placed.editor);
     move(placed.mainWindow);

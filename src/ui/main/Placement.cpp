@@ -18,4 +18,26 @@ ShownPlacement placeWhenShown(const QRect& window, const QRect& editor, const QR
     return placement;
 }
 
+ShownPlacement placeNearTrayIcon(const QRect& icon, QSize size, QSize editor, const QRect& workArea)
+{
+    const QPoint middle = workArea.center();
+    const bool left = icon.center().x() < middle.x();
+    const bool top = icon.center().y() < middle.y();
+    QRect window({}, size);
+    if (left)
+        window.moveLeft(workArea.left());
+    else
+        window.moveRight(workArea.right());
+    if (top)
+        window.moveTop(workArea.top());
+    else
+        window.moveBottom(workArea.bottom());
+    if (window.intersects(icon) && top)
+        window.moveTop(icon.bottom() + 1);
+    else if (window.intersects(icon))
+        window.moveBottom(icon.top() - 1);
+    const int editorX = left ? window.right() + 1 + 5 : window.left() - 5 - editor.width();
+    return {window.topLeft(), {editorX, window.top()}};
+}
+
 } // namespace veltrane::ui

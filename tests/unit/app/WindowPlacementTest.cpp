@@ -11,6 +11,8 @@ TEST(WindowPlacement, DefaultsSitInTheCornersOfTheWorkArea)
     // The editor stands left of the main window with a 5-pixel gap.
     EXPECT_EQ(placement.editor, QRect(1480 - 440 - 5, 631, 440, 409));
     EXPECT_EQ(placement.popup, QPoint(0, 1040 - 90));
+    // Nothing chose it: it moves next to the tray icon when first shown.
+    EXPECT_FALSE(placement.mainWindowChosen);
 }
 
 // A panel on the left or at the top, or a second screen, moves the corners with the work area.
@@ -64,6 +66,7 @@ TEST(WindowPlacement, OptionsLinesApplyAndRoundTrip)
         applyOptionsLines(c.lines, workArea, language, placement);
         EXPECT_EQ(language, c.language) << c.what;
         EXPECT_EQ(placement.mainWindow, QPoint(900, 500)) << c.what;
+        EXPECT_TRUE(placement.mainWindowChosen) << c.what;
         EXPECT_EQ(placement.editor, c.editor) << c.what;
         EXPECT_EQ(placement.popup, QPoint(5, 6)) << c.what;
         const OptionsLines again = optionsLinesFor(language, placement);
@@ -80,6 +83,8 @@ TEST(WindowPlacement, ShortFileKeepsTheRestOfThePlacement)
     applyOptionsLines({0, 100}, workArea, language, placement);
     EXPECT_EQ(language, 0);
     EXPECT_EQ(placement.mainWindow, QPoint(100, defaults.mainWindow.y()));
+    // Half a place is no choice: the window still comes up next to the tray icon.
+    EXPECT_FALSE(placement.mainWindowChosen);
     EXPECT_EQ(placement.editor, defaults.editor);
     EXPECT_EQ(placement.popup, defaults.popup);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using veltrane::ui::placeNearTrayIcon;
 using veltrane::ui::placeWhenShown;
 using veltrane::ui::ShownPlacement;
 
@@ -29,6 +30,51 @@ TEST(MainWindowPlacement, AWindowOutsideGoesFlushAgainstTheWorkAreasEdges)
     for (const Case& c : cases) {
         const ShownPlacement placed =
             placeWhenShown({c.window, QSize(440, 409)}, editor, c.workArea);
+        EXPECT_EQ(placed.mainWindow, c.placed.mainWindow) << c.name;
+        EXPECT_EQ(placed.editor, c.placed.editor) << c.name;
+    }
+}
+
+// A main window (440 × 409) without a place of its own comes up in the work area's corner
+// nearest the tray icon, off the icon where the panel leaves it inside the work area, with the
+// editor (500 wide) beside it towards the middle.
+TEST(MainWindowPlacement, AWindowWithoutAPlaceComesUpInTheCornerNearestTheTrayIcon)
+{
+    struct Case {
+        const char* name;
+        QRect workArea;
+        QRect icon;
+        ShownPlacement placed;
+    };
+    const Case cases[] = {
+        {"top-right panel that reserves its room",
+         {0, 32, 1920, 1048},
+         {1896, 4, 24, 24},
+         {{1480, 32}, {975, 32}}},
+        {"top-right panel that reserves nothing: below the icon",
+         {0, 0, 1920, 1080},
+         {1896, 4, 24, 24},
+         {{1480, 28}, {975, 28}}},
+        {"bottom-right panel that reserves nothing: above the icon",
+         {0, 0, 1920, 1080},
+         {1890, 1052, 24, 24},
+         {{1480, 643}, {975, 643}}},
+        {"bottom-left panel: the editor goes right",
+         {0, 0, 1920, 1040},
+         {8, 1048, 24, 24},
+         {{0, 631}, {445, 631}}},
+        {"left panel, icon in the upper half",
+         {48, 0, 1872, 1080},
+         {12, 500, 24, 24},
+         {{48, 0}, {493, 0}}},
+        {"second screen, icon top-left",
+         {1920, 0, 1280, 1024},
+         {1930, 2, 24, 24},
+         {{1920, 26}, {2365, 26}}},
+    };
+    for (const Case& c : cases) {
+        const ShownPlacement placed =
+            placeNearTrayIcon(c.icon, QSize(440, 409), QSize(500, 409), c.workArea);
         EXPECT_EQ(placed.mainWindow, c.placed.mainWindow) << c.name;
         EXPECT_EQ(placed.editor, c.placed.editor) << c.name;
     }
