@@ -160,10 +160,11 @@ std::optional<platform::ShortcutCode> shortcutForKeyPress(int key, Qt::KeyboardM
     const int virtualKey = virtualKeyOf(key, modifiers.testFlag(Qt::KeypadModifier));
     if (virtualKey == 0)
         return std::nullopt;
-    // A hotkey is grabbed for the whole desktop: a key alone would be taken from every program.
-    // Only the function keys, which type nothing, may stand alone.
+    // A hotkey is grabbed for the whole desktop: a key alone, or with Shift only, would be taken
+    // from every program that is typed in (a capital letter, a symbol, Shift+Insert). Only the
+    // function keys, which type nothing, do without Ctrl or Alt.
     const bool functionKey = virtualKey >= vk::F1 && virtualKey <= vk::F24;
-    if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && !functionKey)
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && !functionKey)
         return std::nullopt;
     int code = virtualKey;
     if (modifiers & Qt::ShiftModifier)

@@ -23,7 +23,7 @@ int virtualKeyOf(int key, bool keypad);
 
 // The hotkey a key press records: the key with Shift, Ctrl and Alt. Nothing for a lone modifier,
 // a key without a virtual key, a press with the Meta key held, which a hotkey cannot store, or a
-// key other than a function key pressed without Shift, Ctrl or Alt.
+// key other than a function key pressed without Ctrl or Alt.
 std::optional<platform::ShortcutCode> shortcutForKeyPress(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace veltrane::ui::options

@@ -33,14 +33,14 @@ const PressCase PressCases[] = {
     // Digits: Shift reports the symbol above the digit on a US keyboard.
     {Qt::Key_7, Ctrl, 0x4037, u"Ctrl+7"},
     {Qt::Key_Exclam, Ctrl | Shift, 0x6031, u"Ctrl+Shift+1"},
-    {Qt::Key_At, Shift, 0x2032, u"Shift+2"},
-    {Qt::Key_NumberSign, Shift, 0x2033, u"Shift+3"},
-    {Qt::Key_Dollar, Shift, 0x2034, u"Shift+4"},
-    {Qt::Key_Percent, Shift, 0x2035, u"Shift+5"},
-    {Qt::Key_AsciiCircum, Shift, 0x2036, u"Shift+6"},
-    {Qt::Key_Ampersand, Shift, 0x2037, u"Shift+7"},
-    {Qt::Key_Asterisk, Shift, 0x2038, u"Shift+8"},
-    {Qt::Key_ParenLeft, Shift, 0x2039, u"Shift+9"},
+    {Qt::Key_At, Ctrl | Shift, 0x6032, u"Ctrl+Shift+2"},
+    {Qt::Key_NumberSign, Ctrl | Shift, 0x6033, u"Ctrl+Shift+3"},
+    {Qt::Key_Dollar, Ctrl | Shift, 0x6034, u"Ctrl+Shift+4"},
+    {Qt::Key_Percent, Ctrl | Shift, 0x6035, u"Ctrl+Shift+5"},
+    {Qt::Key_AsciiCircum, Ctrl | Shift, 0x6036, u"Ctrl+Shift+6"},
+    {Qt::Key_Ampersand, Ctrl | Shift, 0x6037, u"Ctrl+Shift+7"},
+    {Qt::Key_Asterisk, Ctrl | Shift, 0x6038, u"Ctrl+Shift+8"},
+    {Qt::Key_ParenLeft, Ctrl | Shift, 0x6039, u"Ctrl+Shift+9"},
     {Qt::Key_ParenRight, Alt | Shift, 0xA030, u"Shift+Alt+0"},
     // The numeric pad, with Num Lock on and off.
     {Qt::Key_0, Ctrl | Keypad, 0x4060, u"Ctrl+Num 0"},
@@ -139,7 +139,7 @@ TEST(ShortcutKeysTest, ModifiersAloneAndKeysWithoutACodeRecordNothing)
     }
 }
 
-TEST(ShortcutKeysTest, AKeyWithoutShiftCtrlOrAltRecordsNothingUnlessItIsAFunctionKey)
+TEST(ShortcutKeysTest, AKeyWithoutCtrlOrAltRecordsNothingUnlessItIsAFunctionKey)
 {
     const std::pair<int, Qt::KeyboardModifiers> refused[] = {
         {Qt::Key_V, Qt::KeyboardModifiers()},
@@ -151,6 +151,12 @@ TEST(ShortcutKeysTest, AKeyWithoutShiftCtrlOrAltRecordsNothingUnlessItIsAFunctio
         {Qt::Key_Semicolon, Qt::KeyboardModifiers()},
         {Qt::Key_Insert, Qt::KeyboardModifiers()},
         {Qt::Key_Pause, Qt::KeyboardModifiers()},
+        // Shift alone still types: a capital, a symbol, a paste.
+        {Qt::Key_V, Shift},
+        {Qt::Key_At, Shift},
+        {0x041C, Shift},
+        {Qt::Key_Insert, Shift},
+        {Qt::Key_Space, Shift},
         // The numeric pad is no modifier.
         {Qt::Key_3, Keypad},
         {Qt::Key_Plus, Keypad},
@@ -167,8 +173,8 @@ TEST(ShortcutKeysTest, AKeyWithoutShiftCtrlOrAltRecordsNothingUnlessItIsAFunctio
         SCOPED_TRACE(key);
         EXPECT_EQ(shortcutForKeyPress(key, Qt::KeyboardModifiers()), code);
     }
-    // Any one of the three modifiers is enough.
-    EXPECT_EQ(shortcutForKeyPress(Qt::Key_V, Shift), 0x2056);
+    EXPECT_EQ(shortcutForKeyPress(Qt::Key_F5, Shift), 0x2074);
+    // Ctrl or Alt is enough.
     EXPECT_EQ(shortcutForKeyPress(Qt::Key_V, Ctrl), 0x4056);
     EXPECT_EQ(shortcutForKeyPress(Qt::Key_V, Alt), 0x8056);
 }

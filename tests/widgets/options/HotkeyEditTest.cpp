@@ -76,12 +76,13 @@ TEST_F(HotkeyEditTest, AModifierAloneRecordsNothingAndBackspaceClears)
     EXPECT_EQ(box->code(), 0);
 }
 
-TEST_F(HotkeyEditTest, AKeyWithoutAModifierLeavesTheBoxAsItWasUnlessItIsAFunctionKey)
+TEST_F(HotkeyEditTest, AKeyWithoutCtrlOrAltLeavesTheBoxAsItWasUnlessItIsAFunctionKey)
 {
     QTest::keyClick(box, Qt::Key_V);
     QTest::keyClick(box, Qt::Key_5);
     QTest::keyClick(box, Qt::Key_Space);
     QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(box, Qt::Key_V, Qt::ShiftModifier);
     QTest::keyClick(box, Qt::Key_3, Qt::KeypadModifier);
     QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(0x0444), u"ф"_s, Qt::NoModifier);
     EXPECT_EQ(box->code(), 24662);
@@ -91,8 +92,8 @@ TEST_F(HotkeyEditTest, AKeyWithoutAModifierLeavesTheBoxAsItWasUnlessItIsAFunctio
     QTest::keyClick(box, Qt::Key_F8);
     EXPECT_EQ(box->code(), 0x77);
     EXPECT_EQ(box->text(), u"F8"_s);
-    QTest::keyClick(box, Qt::Key_V, Qt::ShiftModifier);
-    EXPECT_EQ(box->text(), u"Shift+V"_s);
+    QTest::keyClick(box, Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(box->text(), u"Alt+V"_s);
     EXPECT_EQ(edited.size(), 2);
 }
 

@@ -614,8 +614,8 @@ TEST_F(OptionsDialogTest, EscCancelsUnlessAHotkeyBoxRecordsItWithAModifier)
         dialog.showPage(OptionsPage::Hotkeys);
         press(2, Qt::Key_F9, Qt::ControlModifier);
         // With a modifier Esc is a hotkey like any other key.
-        press(1, Qt::Key_Escape, Qt::ShiftModifier);
-        EXPECT_EQ(dialog.hotkeyBox(1).text(), u"Shift+Esc"_s);
+        press(1, Qt::Key_Escape, Qt::ControlModifier);
+        EXPECT_EQ(dialog.hotkeyBox(1).text(), u"Ctrl+Esc"_s);
         ASSERT_TRUE(dialog.isVisible());
 
         dialog.showPage(c.page);
