@@ -261,7 +261,9 @@ void EditorWindow::buildPages()
     m_tabs->setDrawBase(false);
     m_tabs->setFont(editFont());
     m_tabs->setUsesScrollButtons(false);
-    m_tabs->setStyleSheet(u"QTabBar::tab { height: 20px; padding: 0 6px; }"_s);
+    // The tabs hang from the window's top edge, their top 6 px above it: the captions sit in the
+    // 14 px that show.
+    m_tabs->setStyleSheet(u"QTabBar::tab { height: 14px; padding: 6px 6px 0 6px; }"_s);
     m_tabs->setGeometry(13, -6, 160, 20);
     connect(m_tabs, &QTabBar::currentChanged, this,
             [this](int index) { setPage(static_cast<Page>(index)); });

@@ -77,6 +77,38 @@ QString textOf(const QWidget& control)
     return {};
 }
 
+// A child is cut off where it leaves its parent's rectangle.
+QString cutByParent(const QWidget& control, const QRect& shown)
+{
+    const QRect parent = control.parentWidget()->rect();
+    return parent.contains(shown)
+               ? QString()
+               : u"cut off by its parent: (%1, %2, %3 x %4) outside (0, 0, %5 x %6)"_s
+                     .arg(shown.x())
+                     .arg(shown.y())
+                     .arg(shown.width())
+                     .arg(shown.height())
+                     .arg(parent.width())
+                     .arg(parent.height());
+}
+
+// Where the control draws: a label its text as aligned, a check box or radio button its box and
+// text from the left, any other button its whole frame.
+QRect drawnRect(const QWidget& control)
+{
+    const QRect whole = control.geometry();
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        const QSize text = label->wordWrap()
+                               ? QSize(label->width(), label->heightForWidth(label->width()))
+                               : label->sizeHint();
+        return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                   text.boundedTo(whole.size()), whole);
+    }
+    if (qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control))
+        return {whole.topLeft(), control.sizeHint().boundedTo(whole.size())};
+    return whole;
+}
+
 void tabFaults(const QTabBar& tabs, QStringList& faults)
 {
     if (tabs.sizeHint().width() > tabs.parentWidget()->width())
@@ -93,6 +125,12 @@ void tabFaults(const QTabBar& tabs, QStringList& faults)
             faults.append(u"tab \"%1\": needs %2 px, has %3"_s.arg(tabs.tabText(i))
                               .arg(needed)
                               .arg(text.width()));
+        // The text's line, centred in the room the style gives it.
+        const QRect line(text.x(), text.center().y() - tabs.fontMetrics().height() / 2, needed,
+                         tabs.fontMetrics().height());
+        const QString cut = cutByParent(tabs, line.translated(tabs.pos()));
+        if (!cut.isEmpty())
+            faults.append(u"tab \"%1\": %2"_s.arg(tabs.tabText(i), cut));
     }
 }
 
@@ -112,9 +150,10 @@ QStringList textFaults(const QWidget& window)
         if (textOf(*child).isEmpty())
             continue;
         texts.append(child);
-        const QString problem = overflow(*child);
-        if (!problem.isEmpty())
-            faults.append(u"\"%1\": %2"_s.arg(textOf(*child), problem));
+        for (const QString& problem : {overflow(*child), cutByParent(*child, drawnRect(*child))}) {
+            if (!problem.isEmpty())
+                faults.append(u"\"%1\": %2"_s.arg(textOf(*child), problem));
+        }
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
