@@ -10,6 +10,7 @@
 #include "ui/options/HotkeyRegistration.h"
 #include "ui/options/OptionsMessages.h"
 #include "ui/options/OptionsTexts.h"
+#include "ui/options/RowStack.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,9 +46,15 @@ constexpr QSize CheckBoxSize{14, 13};
 constexpr int CheckBoxLeft = 16;
 constexpr int CaptionLeft = 36;
 constexpr std::array<int, SwitchCount> SwitchTops{50, 122, 147, 172, 197, 222, 246, 267};
+// A caption wider than this wraps.
+constexpr int CaptionRoom = PagesGeometry.width() - CaptionLeft - 16;
+// The least room between two switch rows when a wrapped caption makes them close up.
+constexpr int SwitchGap = 4;
 constexpr QRect LanguageListGeometry{92, 16, 145, 21};
 constexpr QRect TrackBarGeometry{40, 90, 318, 26};
 constexpr QRect LimitGeometry{242, 219, 36, 21};
+// The limit box and its note stand in the history switch's row.
+constexpr int LimitNoteTop = 222;
 constexpr QRect FolderListGeometry{118, 288, 160, 22};
 constexpr QRect PathGeometry{16, 316, 371, 21};
 // Between a label and the control beside it.
@@ -71,7 +78,7 @@ constexpr int TwoLinesHeight = 27;
 constexpr int OneLineOffset = 2;
 constexpr int TwoLinesOffset = -4;
 constexpr int RedNoteWidth = 400;
-constexpr QPoint RedNotePlace{10, 324};
+constexpr QPoint RedNotePlace{10, 322};
 // Between the note about the desktop's keys and the red note below it.
 constexpr int NoteGap = 4;
 // Where no program may have global hotkeys: a note, then each action with its command below it.
@@ -244,7 +251,7 @@ void OptionsDialog::buildMainPage(QWidget* page)
     m_limit->setGeometry(LimitGeometry);
     connect(m_limit, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_form.limitText = text; });
-    m_limitNote = addLabel(page, {LimitGeometry.right() + 1 + LabelGap, 222});
+    m_limitNote = addLabel(page, {LimitGeometry.right() + 1 + LabelGap, LimitNoteTop});
 
     m_folderLabel = addLabel(page, {16, 292});
     m_folderList = new QComboBox(page);
@@ -427,10 +434,9 @@ void OptionsDialog::setLanguage()
     m_clipboardNote->adjustSize();
     m_languageLabel->setText(LanguageLabel.toString());
     m_languageLabel->adjustSize();
-    for (std::size_t i = 0; i < m_captions.size(); ++i) {
+    for (std::size_t i = 0; i < m_captions.size(); ++i)
         m_captions.at(i)->setText(SwitchCaptions.at(i).in(lang));
-        m_captions.at(i)->adjustSize();
-    }
+    placeSwitches();
     m_trackLabel->setText(TransparencyLabel.in(lang));
     m_trackLabel->adjustSize();
     m_limitNote->setText(LimitNote.in(lang));
@@ -455,6 +461,34 @@ void OptionsDialog::setLanguage()
     fitCaption(m_default, DefaultCaption.in(lang), QRect(DefaultPlace, ButtonSize), Qt::RightEdge);
 }
 
+// A caption too long for the page wraps, and the switch rows below the transparency bar close
+// up to make room for its second line.
+void OptionsDialog::placeSwitches()
+{
+    QList<int> heights;
+    for (QLabel* caption : m_captions) {
+        // Measured on one line: a caption that wrapped in the other language reports its
+        // wrapped width.
+        caption->setWordWrap(false);
+        const bool wraps = caption->sizeHint().width() > CaptionRoom;
+        caption->setWordWrap(wraps);
+        caption->resize(wraps ? QSize(CaptionRoom, caption->heightForWidth(CaptionRoom))
+                              : caption->sizeHint());
+        heights.append(caption->height());
+    }
+    // The first switch stands above the bar, on its own.
+    const QList<int> tops = stackRows(QList<int>(SwitchTops.begin() + 1, SwitchTops.end()),
+                                      heights.mid(1), OneLineHeight, SwitchGap);
+    for (std::size_t i = 1; i < SwitchCount; ++i) {
+        const int top = tops.at(static_cast<qsizetype>(i - 1));
+        m_checkBoxes.at(i)->move(CheckBoxLeft, top);
+        m_captions.at(i)->move(CaptionLeft, top);
+    }
+    const int historyTop = checkBoxCaption(OptionSwitch::SaveHistory).y();
+    m_limit->move(m_limit->x(), historyTop + LimitGeometry.top() - LimitNoteTop);
+    m_limitNote->move(m_limitNote->x(), historyTop);
+}
+
 // The language list, the limit box and the folder list move right where a caption before them is
 // longer in the font shown than the design allows for.
 void OptionsDialog::placeBesideCaptions()
@@ -463,14 +497,16 @@ void OptionsDialog::placeBesideCaptions()
     languages.moveLeft(
         std::max(languages.left(), m_languageLabel->geometry().right() + 1 + LabelGap));
     m_languageList->setGeometry(languages);
-    QRect limit = LimitGeometry;
+    QRect limit(LimitGeometry.left(), m_limit->y(), LimitGeometry.width(), LimitGeometry.height());
     limit.moveLeft(
         std::max(limit.left(),
                  checkBoxCaption(OptionSwitch::SaveHistory).geometry().right() + 1 + LabelGap));
     m_limit->setGeometry(limit);
     m_limitNote->move(limit.right() + 1 + LabelGap, m_limitNote->y());
+    // The list keeps the room its longest item needs.
     QRect list = FolderListGeometry;
-    list.setLeft(std::max(list.left(), m_folderLabel->geometry().right() + 1 + LabelGap));
+    list.moveLeft(std::max(list.left(), m_folderLabel->geometry().right() + 1 + LabelGap));
+    list.setWidth(std::max(list.width(), m_folderList->sizeHint().width()));
     m_folderList->setGeometry(list);
 }
 

@@ -137,6 +137,7 @@ private:
     // Shows the form in the controls.
     void render();
     void renderFolder();
+    void placeSwitches();
     void placeBesideCaptions();
     // Shows the boxes or the commands, as the hotkeys reach the program now, with the keys the
     // desktop reports.

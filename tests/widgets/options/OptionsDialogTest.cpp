@@ -307,7 +307,8 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
         EXPECT_EQ(reset.geometry().right(), 428);
         EXPECT_GT(reset.width(),
                   QFontMetrics(GlowButton::captionFont()).horizontalAdvance(reset.caption()));
-        EXPECT_EQ(dialog.redNote().geometry().bottom(), 336);
+        // The red note's last line ends inside the page, 336 px high.
+        EXPECT_EQ(dialog.redNote().geometry().bottom(), 334);
         dialog.cancel();
     }
     // The third hotkey's label takes two lines in Russian.

@@ -31,7 +31,9 @@ TEST_F(OptionsTextFitTest, EveryTextShowsWholeInBothLanguages)
     for (const HotkeyMechanism mechanism :
          {HotkeyMechanism::KeyGrabs, HotkeyMechanism::DesktopShortcuts, HotkeyMechanism::None}) {
         fake.hotkeys.setMechanism(mechanism);
-        for (const int language : {0, 1}) {
+        // Each language twice over: the second opening lays out again captions that the first
+        // one wrapped.
+        for (const int language : {0, 1, 1, 0}) {
             session.state().settings.language = language;
             dialog.open();
             for (const OptionsPage page :
