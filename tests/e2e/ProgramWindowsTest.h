@@ -57,7 +57,7 @@ protected:
         return tools().searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
                                       QStringLiteral("veltrane")});
     }
-    // Opens the tray icon's menu and chooses its `n`th item (1 = "Startup", 2 = the language
+    // Opens the tray icon's menu and chooses its `n`th item (1 = "Start at login", 2 = the language
     // menu, 3 = "Options...", 4 = "History", 5 = "About"; greyed items do not count) with the keys.
     void chooseFromTrayMenu(int n);
     // Clicks slot `n` of the visible main window with `button`.

@@ -8,7 +8,7 @@
 namespace veltrane::ui::mainwindow {
 
 // Tray menu.
-inline constexpr BilingualText StartupItem{u"Startup", u"Автозагрузка"};
+inline constexpr BilingualText StartupItem{u"Start at login", u"Автозагрузка"};
 inline constexpr BilingualText LanguageMenu{u"Language", u"Язык"};
 inline constexpr BilingualText OptionsItem{u"Options...", u"Настройки..."};
 inline constexpr BilingualText HistoryItem{u"History", u"История"};

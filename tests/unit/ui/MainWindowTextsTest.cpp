@@ -17,7 +17,7 @@ TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
         QString russian;
     };
     const Case cases[] = {
-        {"startup item", texts::StartupItem, u"Startup"_s, u"Автозагрузка"_s},
+        {"startup item", texts::StartupItem, u"Start at login"_s, u"Автозагрузка"_s},
         {"language submenu", texts::LanguageMenu, u"Language"_s, u"Язык"_s},
         {"options item", texts::OptionsItem, u"Options..."_s, u"Настройки..."_s},
         {"history item", texts::HistoryItem, u"History"_s, u"История"_s},
