@@ -256,6 +256,8 @@ void OptionsDialog::buildMainPage(QWidget* page)
     m_folderLabel = addLabel(page, {16, 292});
     m_folderList = new QComboBox(page);
     m_folderList->setGeometry(FolderListGeometry);
+    // Its size hint follows the items' texts in the language shown, not the first one shown.
+    m_folderList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (std::size_t i = 0; i < FolderItems.size(); ++i)
         m_folderList->addItem(QString());
     connect(m_folderList, &QComboBox::activated, this, &OptionsDialog::chooseFolderItem);

@@ -4,12 +4,16 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +48,22 @@ QString overflow(const QWidget& control)
                 .arg(label->height());
         return {};
     }
+    if (const auto* list = qobject_cast<const QComboBox*>(&control)) {
+        // Its longest item, so that whichever is chosen shows whole; measured here, as the list
+        // may keep a width it worked out for the items of another language.
+        int longest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const int needed =
+            list->style()
+                ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                   QSize(longest, list->fontMetrics().height()), list)
+                .width();
+        return needed > list->width() ? u"needs %1 px, has %2"_s.arg(needed).arg(list->width())
+                                      : QString();
+    }
     if (const auto* glow = qobject_cast<const ui::GlowButton*>(&control)) {
         const int needed =
             QFontMetrics(ui::GlowButton::captionFont()).horizontalAdvance(glow->caption()) +
@@ -72,6 +92,8 @@ QString textOf(const QWidget& control)
         return label->text();
     if (const auto* glow = qobject_cast<const ui::GlowButton*>(&control))
         return glow->caption();
+    if (const auto* list = qobject_cast<const QComboBox*>(&control))
+        return list->currentText();
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         return button->text();
     return {};
