@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/HistoryQueries.h"
+#include "ui/about/AboutWindow.h"
 #include "ui/common/CreatedOnUse.h"
 #include "ui/common/DragState.h"
 #include "ui/common/FocusGroup.h"
@@ -16,7 +17,6 @@
 #include "update/PeriodicCheck.h"
 #include "update/Signature.h"
 #include "update/UpdateService.h"
-#include "update/window/AboutWindow.h"
 
 #include <chrono>
 #include <memory>

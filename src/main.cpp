@@ -10,10 +10,10 @@
 #include "app/TerminationSignals.h"
 #include "control/ActionCommand.h"
 #include "control/ControlServer.h"
-#include "files/CopyHelper.h"
 #include "platform/PeerCredentials.h"
 #include "platform/Platform.h"
-#include "rename/window/Renamer.h"
+#include "ui/progress/CopyHelper.h"
+#include "ui/rename/Renamer.h"
 #include "update/Installer.h"
 #include "update/Signature.h"
 

@@ -4,8 +4,6 @@
 #include "capture/CopyFiles.h"
 #include "capture/SlotTable.h"
 #include "files/HandOverList.h"
-#include "files/dialog/TransferDialog.h"
-#include "files/properties/PropertiesWindow.h"
 #include "platform/Platform.h"
 #include "text/ErrorKeyboard.h"
 #include "text/TextRules.h"
@@ -15,6 +13,8 @@
 #include "ui/common/pictures/Pictures.h"
 #include "ui/editor/EditorDialogs.h"
 #include "ui/editor/EditorTexts.h"
+#include "ui/properties/PropertiesWindow.h"
+#include "ui/transfer/TransferDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 #include "../common/TextFit.h"
 #include "app/AppState.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/about/AboutWindow.h"
 #include "ui/common/DragState.h"
 #include "update/UpdateService.h"
-#include "update/window/AboutWindow.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "update/window/AboutWindow.h"
+#include "ui/about/AboutWindow.h"
 
 #include "../../unit/update/TestHttpServer.h"
 #include "../common/MouseEvents.h"
 #include "app/AppState.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/about/StatusIcon.h"
 #include "ui/common/DragState.h"
 #include "ui/common/PictureButton.h"
 #include "update/UpdateService.h"
-#include "update/window/StatusIcon.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

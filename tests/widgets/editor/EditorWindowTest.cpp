@@ -7,14 +7,14 @@
 #include "capture/CapturePipeline.h"
 #include "capture/SlotTable.h"
 #include "files/HandOverList.h"
-#include "files/dialog/TransferDialog.h"
-#include "files/properties/PropertiesWindow.h"
 #include "platform/ClipboardEncoding.h"
 #include "platform/fake/FakePlatform.h"
 #include "ui/common/DragState.h"
 #include "ui/common/FocusGroup.h"
 #include "ui/common/PictureButton.h"
 #include "ui/editor/EditorDialogs.h"
+#include "ui/properties/PropertiesWindow.h"
+#include "ui/transfer/TransferDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "files/properties/PathFacts.h"
+#include "ui/properties/PathFacts.h"
 
 #include "TempFiles.h"
 

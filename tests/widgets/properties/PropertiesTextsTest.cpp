@@ -1,4 +1,4 @@
-#include "files/properties/PropertiesTexts.h"
+#include "ui/properties/PropertiesTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "files/properties/PropertiesWindow.h"
+#include "ui/properties/PropertiesWindow.h"
 
 #include "../common/TextFit.h"
 #include "TempFiles.h"
-#include "files/properties/PropertiesSheet.h"
-#include "files/properties/PropertiesTexts.h"
+#include "ui/properties/PropertiesSheet.h"
+#include "ui/properties/PropertiesTexts.h"
 
 #include <QDir>
 #include <QFile>

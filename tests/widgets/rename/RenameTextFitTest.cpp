@@ -1,8 +1,8 @@
 #include "../common/TextFit.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeServices.h"
-#include "rename/window/RenameWindow.h"
 #include "ui/common/DragState.h"
+#include "ui/rename/RenameWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "rename/window/RenameWindow.h"
+#include "ui/rename/RenameWindow.h"
 
 #include "../common/MouseEvents.h"
 #include "platform/fake/FakeClipboard.h"

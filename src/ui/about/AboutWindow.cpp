@@ -1,0 +1,207 @@
+#include "ui/about/AboutWindow.h"
+
+#include "app/AppState.h"
+#include "ui/about/AboutTexts.h"
+#include "ui/about/StatusIcon.h"
+#include "ui/common/BorderlessWindow.h"
+#include "ui/common/GlowButton.h"
+#include "ui/common/PictureButton.h"
+#include "ui/common/pictures/Pictures.h"
+#include "update/UpdateService.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+using namespace Qt::StringLiterals;
+
+namespace veltrane::update {
+namespace {
+
+constexpr QSize Size(433, 160);
+constexpr int HeaderHeight = 73;
+const QColor Background(139, 190, 245);
+constexpr int CheckDelayMs = 100;
+
+ui::PictureSet closePictures(qreal ratio)
+{
+    using ui::Picture;
+    using ui::Variant;
+    return {QIcon(ui::pixmap(Picture::CloseButton, Variant::Normal, ratio)),
+            QIcon(ui::pixmap(Picture::CloseButton, Variant::Hover, ratio)),
+            QIcon(ui::pixmap(Picture::CloseButton, Variant::Pressed, ratio))};
+}
+
+QString version()
+{
+    return QString::fromUtf16(ProgramVersion);
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(AboutServices services)
+    : QWidget(nullptr, ui::BorderlessWindow::flagsFor(ui::WindowKind::OwnTaskBarEntry)),
+      m_services(services), m_frame(new ui::BorderlessWindow(this, ui::WindowKind::OwnTaskBarEntry,
+                                                             services.drag, services.desktop))
+{
+    setFixedSize(Size);
+    setFont(ui::GlowButton::noteFont());
+    m_frame->setBackground(Background);
+    m_frame->addDraggableArea(this);
+
+    auto* header = new QWidget(this);
+    header->setGeometry(0, 0, Size.width(), HeaderHeight);
+    header->setStyleSheet(u"background: rgb(91, 158, 239)"_s);
+    m_frame->addDraggableArea(header);
+
+    auto* name = new QLabel(u"Veltrane"_s, this);
+    QFont nameFont(u"Times New Roman"_s);
+    nameFont.setPixelSize(27);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    name->setStyleSheet(u"color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 white, "
+                        "stop: 1 rgb(148, 172, 214)); background: transparent"_s);
+    name->move(12, 14);
+    name->adjustSize();
+    m_frame->addDraggableArea(name);
+
+    m_version = new QLabel(u" v"_s + version(), this);
+    m_version->setTextFormat(Qt::PlainText);
+    m_version->setStyleSheet(u"color: white; background: transparent"_s);
+    m_version->move(name->geometry().right() + 2, 26);
+    m_version->adjustSize();
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(ui::pixmap(ui::Picture::AppIcon, ui::Variant::Normal, devicePixelRatioF())
+                           .scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setGeometry(284, 6, 128, 128);
+    picture->setStyleSheet(u"background: transparent"_s);
+    m_frame->addDraggableArea(picture);
+
+    m_statusIcon = new StatusIcon(this);
+    m_statusIcon->move(9, 137);
+    m_status = new QLabel(this);
+    // The line may quote the server's version text, which is never read as markup.
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setGeometry(31, 139, 318, 14);
+    m_frame->addDraggableArea(m_status);
+
+    m_update = new QPushButton(this);
+    m_update->setGeometry(352, 139, 73, 14);
+    m_update->setStyleSheet(u"QPushButton { color: white; border: 1px solid rgb(60, 60, 60); "
+                            "border-radius: 3px; background: qlineargradient(x1: 0, y1: 0, "
+                            "x2: 0, y2: 1, stop: 0 rgb(90, 90, 90), stop: 0.5 black, stop: 1 "
+                            "rgb(30, 30, 30)); } QPushButton:disabled { color: gray; }"_s);
+    m_update->hide();
+    connect(m_update, &QPushButton::clicked, this, [this] { m_services.service.update(); });
+
+    auto* close = new ui::CloseButton(services.drag, closePictures(devicePixelRatioF()), this);
+    connect(close, &ui::PictureButton::clicked, this, &QWidget::hide);
+    auto* escape = new QShortcut(Qt::Key_Escape, this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
+
+    QRect placed(QPoint(0, 0), Size);
+    placed.moveCenter(services.desktop.screenGeometry().center());
+    move(placed.topLeft());
+
+    m_checkDelay.setSingleShot(true);
+    m_checkDelay.setInterval(CheckDelayMs);
+    connect(&m_checkDelay, &QTimer::timeout, this, &AboutWindow::runCheck);
+    connect(&m_services.service, &UpdateService::statusChanged, this, &AboutWindow::render);
+    setLanguage();
+    render();
+}
+
+void AboutWindow::open()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void AboutWindow::setLanguage()
+{
+    const int language = m_services.state.settings.language;
+    setWindowTitle(about::Caption.in(language) + QString::fromUtf16(about::CaptionVersion) +
+                   version());
+    m_update->setText(about::UpdateButton.in(language));
+    m_update->setToolTip(m_services.service.canInstall() ? QString()
+                                                         : about::FromPackageManager.in(language));
+    render();
+}
+
+QString AboutWindow::statusText() const
+{
+    return m_status->text();
+}
+
+QString AboutWindow::versionText() const
+{
+    return m_version->text();
+}
+
+void AboutWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_checkDelay.start();
+}
+
+void AboutWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void AboutWindow::runCheck()
+{
+    // The language may have changed since the window was made.
+    setLanguage();
+    m_services.service.check();
+}
+
+void AboutWindow::render()
+{
+    const int language = m_services.state.settings.language;
+    const UpdateService& service = m_services.service;
+    QString text;
+    StatusIcon::Look look = StatusIcon::Look::Done;
+    switch (service.status()) {
+    case UpdateStatus::Idle:
+        look = StatusIcon::Look::None;
+        break;
+    case UpdateStatus::Checking:
+        text = about::Checking.in(language);
+        look = StatusIcon::Look::Turning;
+        break;
+    case UpdateStatus::Downloading:
+        text = about::Downloading.in(language);
+        look = StatusIcon::Look::Turning;
+        break;
+    case UpdateStatus::HandedOver:
+        text = about::Downloading.in(language);
+        break;
+    case UpdateStatus::Latest:
+        text = about::Latest.in(language);
+        break;
+    case UpdateStatus::NewVersion:
+        text = about::NewVersion.in(language) + service.newVersion();
+        break;
+    case UpdateStatus::Unavailable:
+        text = about::Unavailable.in(language);
+        look = StatusIcon::Look::Failed;
+        break;
+    case UpdateStatus::InsecureServer:
+        text = about::InsecureServer.in(language);
+        look = StatusIcon::Look::Failed;
+        break;
+    }
+    m_status->setText(text);
+    if (look != m_statusIcon->look())
+        m_statusIcon->setLook(look);
+    m_update->setVisible(service.status() == UpdateStatus::NewVersion);
+    m_update->setEnabled(service.canInstall());
+}
+
+} // namespace veltrane::update

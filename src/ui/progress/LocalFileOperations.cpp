@@ -1,0 +1,29 @@
+#include "ui/progress/LocalFileOperations.h"
+
+#include "ui/progress/CopyHelperTexts.h"
+
+#include <QMessageBox>
+
+namespace veltrane::files {
+
+LocalFileOperations::LocalFileOperations(int language, WindowedTransferObserver::Clock clock,
+                                         TemporaryFileLog* temporaries)
+    : m_language(language), m_clock(std::move(clock)), m_temporaries(temporaries)
+{}
+
+void LocalFileOperations::run(Operation operation, const QStringList& sources,
+                              const QString& targetFolder)
+{
+    WindowedTransferObserver observer(operation, m_language, m_clock);
+    const TransferResult result =
+        FileTransfer(observer, nullptr, m_temporaries).run(operation, sources, targetFolder);
+    const QString modes = modesNotKeptMessage(result, m_language);
+    if (modes.isEmpty())
+        return;
+    QMessageBox message(QMessageBox::Warning, transferTitle(operation, m_language), modes,
+                        QMessageBox::Ok);
+    message.setTextFormat(Qt::PlainText);
+    message.exec();
+}
+
+} // namespace veltrane::files

@@ -1,0 +1,115 @@
+#include "ui/progress/ProgressWindow.h"
+
+#include "ui/progress/CopyHelperTexts.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veltrane::files {
+namespace {
+
+constexpr int PathWidth = 420;
+constexpr int BarMaximum = 1000;
+
+} // namespace
+
+ProgressWindow::ProgressWindow(Operation operation, int language, QWidget* parent)
+    : QDialog(parent), m_path(new QLabel(this)), m_bar(new QProgressBar(this)),
+      m_cancel(new QPushButton(cancelCaption(language), this))
+{
+    setWindowTitle(transferTitle(operation, language));
+    m_path->setMinimumWidth(PathWidth);
+    m_path->setTextFormat(Qt::PlainText);
+    m_bar->setRange(0, BarMaximum);
+    m_bar->setValue(0);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_path);
+    layout->addWidget(m_bar);
+    layout->addLayout(buttons);
+}
+
+void ProgressWindow::showProgress(const TransferProgress& progress)
+{
+    m_path->setText(
+        QFontMetrics(m_path->font()).elidedText(progress.currentPath, Qt::ElideMiddle, PathWidth));
+    m_path->setToolTip(progress.currentPath);
+    m_bar->setValue(progressPermille(progress));
+}
+
+void ProgressWindow::reject()
+{
+    m_cancelRequested = true;
+    m_cancel->setEnabled(false);
+}
+
+std::unique_ptr<QMessageBox> createErrorMessage(Operation operation, const TransferError& error,
+                                                int language, QWidget* parent)
+{
+    auto message = std::make_unique<QMessageBox>(parent);
+    message->setIcon(QMessageBox::Warning);
+    message->setWindowTitle(transferTitle(operation, language));
+    message->setTextFormat(Qt::PlainText);
+    message->setText(transferFailure(operation, language) + u'\n' + error.path);
+    message->setInformativeText(transferReason(error, language));
+    QPushButton* skip = message->addButton(skipCaption(language), QMessageBox::AcceptRole);
+    QPushButton* cancel = message->addButton(cancelCaption(language), QMessageBox::RejectRole);
+    skip->setObjectName(QStringLiteral("skip"));
+    message->setDefaultButton(skip);
+    message->setEscapeButton(cancel);
+    return message;
+}
+
+ErrorAnswer answerOf(const QMessageBox& message)
+{
+    const QAbstractButton* clicked = message.clickedButton();
+    return clicked && clicked->objectName() == QStringLiteral("skip") ? ErrorAnswer::Skip
+                                                                      : ErrorAnswer::Cancel;
+}
+
+WindowedTransferObserver::WindowedTransferObserver(Operation operation, int language, Clock clock)
+    : m_operation(operation), m_language(language), m_clock(std::move(clock)),
+      m_window(operation, language)
+{
+    if (!m_clock) {
+        m_elapsed.start();
+        m_clock = [this] { return m_elapsed.elapsed(); };
+    }
+    m_start = m_clock();
+}
+
+void WindowedTransferObserver::progress(const TransferProgress& progress)
+{
+    const qint64 now = m_clock();
+    const bool due = now - m_lastEvents >= EventIntervalMs;
+    const bool appears = !m_window.isVisible() && now - m_start >= ShowDelayMs;
+    if (!due && !appears)
+        return;
+    m_lastEvents = now;
+    if (appears)
+        m_window.show();
+    if (m_window.isVisible())
+        m_window.showProgress(progress);
+    QCoreApplication::processEvents();
+}
+
+ErrorAnswer WindowedTransferObserver::error(const TransferError& error)
+{
+    QWidget* parent = m_window.isVisible() ? &m_window : nullptr;
+    const std::unique_ptr<QMessageBox> message =
+        createErrorMessage(m_operation, error, m_language, parent);
+    message->exec();
+    return answerOf(*message);
+}
+
+} // namespace veltrane::files

@@ -1,0 +1,29 @@
+#include "../common/TextFit.h"
+#include "ui/progress/ProgressWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace veltrane::files;
+
+namespace {
+
+// Copying, moving and deleting, with a short and a long path, in both languages.
+TEST(ProgressTextFitTest, EveryTextShowsWholeInBothLanguages)
+{
+    const QString longPath = u"/home/u/"_s + QString(40, u'ж') + u"/"_s + QString(60, u'w');
+    for (const int language : {0, 1}) {
+        for (const Operation operation : {Operation::Copy, Operation::Move, Operation::Delete}) {
+            ProgressWindow window(operation, language);
+            for (const QString& path : {u"/a"_s, longPath}) {
+                window.showProgress({1, 4, 250, 1000, path});
+                window.show();
+                EXPECT_EQ(veltrane::test::textFaults(window).join(u'\n').toStdString(), "")
+                    << "language " << language << ", operation " << static_cast<int>(operation)
+                    << ", " << path.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
