@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Veltrane and runs every test: formatting; a release build with the benchmarks; the unit
+# Builds Veltrane and runs every test: formatting and the layers' includes; a release build with the benchmarks; the unit
 # and widget tests, the X11 clipboard on a real X server and the Wayland clipboard on a headless
 # compositor, under AddressSanitizer and UndefinedBehaviorSanitizer; the history worker and the
 # clipboard reader under ThreadSanitizer; each fuzz target for a short while; and last the debug
@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh test
 bash scripts/check-format.sh
+bash scripts/check-layers.sh
 
 jobs=$(nproc)
 section() { printf '\n=== %s ===\n' "$*"; }
