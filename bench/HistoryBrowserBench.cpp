@@ -108,8 +108,8 @@ QString fixture(qint64 rows)
                                 SQLITE_UTF8);
         };
         bind(1, row.date);
-        bind(2, row.bufer);
-        bind(3, row.typeBufer);
+        bind(2, row.storedText);
+        bind(3, row.kind);
         bind(4, row.length);
         bind(5, row.lowerText);
         filled = sqlite3_step(insert) == SQLITE_DONE;

@@ -403,8 +403,8 @@ bool HistoryDatabase::Connection::runStatement(const HistoryStatement& statement
             if constexpr (std::is_same_v<Kind, NewRow>) {
                 sqlite3_stmt* insert = insertRow.get();
                 const Use use(insert);
-                if (!bindText(insert, 1, values.date) || !bindText(insert, 2, values.bufer) ||
-                    !bindText(insert, 3, values.typeBufer) ||
+                if (!bindText(insert, 1, values.date) || !bindText(insert, 2, values.storedText) ||
+                    !bindText(insert, 3, values.kind) ||
                     !bindOptionalText(insert, 4, values.length) ||
                     !bindText(insert, 5, values.lowerText) || sqlite3_step(insert) != SQLITE_DONE) {
                     return false;
@@ -416,7 +416,8 @@ bool HistoryDatabase::Connection::runStatement(const HistoryStatement& statement
             } else if constexpr (std::is_same_v<Kind, EditedRow>) {
                 sqlite3_stmt* update = updateRow.get();
                 const Use use(update);
-                return bindText(update, 1, values.bufer) && bindText(update, 2, values.length) &&
+                return bindText(update, 1, values.storedText) &&
+                       bindText(update, 2, values.length) &&
                        bindText(update, 3, values.lowerText) && bindId(update, 4, values.id) &&
                        sqlite3_step(update) == SQLITE_DONE;
             } else {

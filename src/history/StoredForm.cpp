@@ -35,9 +35,9 @@ QString toStoredForm(const QString& text)
     return text.contains(DoubleQuote) ? toStoredForm(QStringView(text)) : text;
 }
 
-QString fromStoredForm(QStringView bufer)
+QString fromStoredForm(QStringView storedText)
 {
-    return text::ReplaceStr(bufer, QuoteToken, DoubleQuote);
+    return text::ReplaceStr(storedText, QuoteToken, DoubleQuote);
 }
 
 QString searchTerm(QStringView typed)
@@ -49,10 +49,10 @@ NewRow textRow(const QString& text, const QDateTime& capturedAt)
 {
     NewRow row;
     row.date = formatDate(capturedAt);
-    row.bufer = toStoredForm(text);
-    row.typeBufer = TextKind.toString();
+    row.storedText = toStoredForm(text);
+    row.kind = TextKind.toString();
     row.length = QString::number(characterCount(text));
-    row.lowerText = text::lowerCase(row.bufer);
+    row.lowerText = text::lowerCase(row.storedText);
     return row;
 }
 
@@ -65,9 +65,9 @@ NewRow fileRow(const QStringList& paths, const QDateTime& capturedAt)
     }
     NewRow row;
     row.date = formatDate(capturedAt);
-    row.bufer = toStoredForm(joined);
-    row.typeBufer = FileListKind.toString();
-    row.lowerText = text::lowerCase(row.bufer);
+    row.storedText = toStoredForm(joined);
+    row.kind = FileListKind.toString();
+    row.lowerText = text::lowerCase(row.storedText);
     return row;
 }
 
@@ -75,9 +75,9 @@ EditedRow editedRow(qint64 id, QStringView text)
 {
     EditedRow row;
     row.id = id;
-    row.bufer = toStoredForm(text);
+    row.storedText = toStoredForm(text);
     row.length = QString::number(characterCount(text));
-    row.lowerText = text::lowerCase(row.bufer);
+    row.lowerText = text::lowerCase(row.storedText);
     return row;
 }
 

@@ -30,7 +30,7 @@ QString toStoredForm(QStringView text);
 // The same, sharing the text itself when it holds no double quote.
 QString toStoredForm(const QString& text);
 // What a reader shows of a stored text: every `QuoteToken` turned back into a double quote.
-QString fromStoredForm(QStringView bufer);
+QString fromStoredForm(QStringView storedText);
 
 // What the search box's text is compared with: its stored form, lower-cased. Searching matches
 // rows whose LowerText contains it, "%" and "_" inside keeping their LIKE meaning.
@@ -39,8 +39,8 @@ QString searchTerm(QStringView typed);
 // A row to insert, with the values exactly as they are stored.
 struct NewRow {
     QString date;
-    QString bufer;
-    QString typeBufer;
+    QString storedText;
+    QString kind;
     std::optional<QString> length; // none for a file list
     QString lowerText;
 
@@ -56,7 +56,7 @@ NewRow fileRow(const QStringList& paths, const QDateTime& capturedAt);
 // whatever the row's kind.
 struct EditedRow {
     qint64 id = 0;
-    QString bufer;
+    QString storedText;
     QString length;
     QString lowerText;
 
@@ -79,8 +79,8 @@ using HistoryStatement = std::variant<NewRow, EditedRow, DeletedRow>;
 struct HistoryEntry {
     qint64 id = 0;
     QString date;
-    QString bufer;
-    QString typeBufer;
+    QString storedText;
+    QString kind;
     std::optional<QString> length;
 
     friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;

@@ -121,7 +121,7 @@ QString replaceForbiddenChars(const QString& text, QStringView replacement)
     return result;
 }
 
-QString IzmenenieRegistrov(const QString& text, NameCaseMode nameCase, ExtCaseMode extCase)
+QString applyCaseModes(const QString& text, NameCaseMode nameCase, ExtCaseMode extCase)
 {
     const QStringView name = fileName(text);
     const bool unchanged = nameCase == NameCaseMode::NoChange && extCase == ExtCaseMode::NoChange;

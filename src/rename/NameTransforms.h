@@ -39,7 +39,7 @@ QString replaceForbiddenChars(const QString& text, QStringView replacement);
 // The case step: the text becomes a bare name (anything up to its last separator is dropped, so
 // a name can never point into another folder), whose name part and extension part are mapped
 // by their modes. The mappings keep the length of each part.
-QString IzmenenieRegistrov(const QString& text, NameCaseMode nameCase, ExtCaseMode extCase);
+QString applyCaseModes(const QString& text, NameCaseMode nameCase, ExtCaseMode extCase);
 
 // The old path as the grid's left cell shows it: its name, with every "=" shown as "≈" since
 // the grid splits a row at its first "=".

@@ -41,7 +41,7 @@ bool RefreshNewFileNames(const QStringList& oldFileNames, QStringList& newFileNa
             text = replace(fileName(oldPath).toString());
         }
         text = replaceForbiddenChars(text, settings.forbiddenReplacement);
-        newFileNames[i] = IzmenenieRegistrov(text, settings.nameCase, settings.extCase);
+        newFileNames[i] = applyCaseModes(text, settings.nameCase, settings.extCase);
     }
     return true;
 }

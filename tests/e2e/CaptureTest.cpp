@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 struct HistoryRow {
     QString date;
-    QString bufer;
-    QString typeBufer;
+    QString storedText;
+    QString kind;
     QString length;
     QString lowerText;
 };
@@ -83,11 +83,11 @@ TEST_F(CaptureTest, TextsBecomeSlotsAndHistoryRows)
 
     ASSERT_TRUE(waitUntil([&] { return historyHas(2); }));
     const QList<HistoryRow> rows = history();
-    EXPECT_EQ(rows[0].bufer, u"say <<!<tiravele>>!>hi<<!<tiravele>>!>"_s);
-    EXPECT_EQ(rows[0].typeBufer, u"CF_TEXT"_s);
+    EXPECT_EQ(rows[0].storedText, u"say <<!<tiravele>>!>hi<<!<tiravele>>!>"_s);
+    EXPECT_EQ(rows[0].kind, u"CF_TEXT"_s);
     EXPECT_EQ(rows[0].length, u"8"_s);
     EXPECT_TRUE(HistoryDate.match(rows[0].date).hasMatch()) << rows[0].date.toStdString();
-    EXPECT_EQ(rows[1].bufer, u"Строка один\nline two"_s);
+    EXPECT_EQ(rows[1].storedText, u"Строка один\nline two"_s);
     EXPECT_EQ(rows[1].lowerText, u"строка один\nline two"_s);
     EXPECT_EQ(rows[1].length, u"20"_s);
     EXPECT_EQ(fileMode(dataFile(u"history"_s)), 0600u);
@@ -102,8 +102,8 @@ TEST_F(CaptureTest, FileListsBecomeFileSlots)
     EXPECT_TRUE(slotRecord(1).startsWith("CF_HDROP\r\n"));
     EXPECT_EQ(stateFile(u"cp.sl.1"_s), "/home/u/a b.txt\r\n/home/u/ф.pdf\r\n");
     ASSERT_TRUE(waitUntil([&] { return historyHas(1); }));
-    EXPECT_EQ(history()[0].bufer, u"/home/u/a b.txt\r\n/home/u/ф.pdf\r\n"_s);
-    EXPECT_EQ(history()[0].typeBufer, u"CF_HDROP"_s);
+    EXPECT_EQ(history()[0].storedText, u"/home/u/a b.txt\r\n/home/u/ф.pdf\r\n"_s);
+    EXPECT_EQ(history()[0].kind, u"CF_HDROP"_s);
     EXPECT_EQ(history()[0].length, u"NULL"_s);
 }
 
@@ -117,7 +117,7 @@ TEST_F(CaptureTest, ImagesAndSecretsAreNeverRecorded)
     ASSERT_NO_FATAL_FAILURE(copyText("after the secret"));
     ASSERT_TRUE(waitUntil([&] { return historyHas(1); }));
     EXPECT_EQ(usedCount(), "1\r\n");
-    EXPECT_EQ(history()[0].bufer, u"after the secret"_s);
+    EXPECT_EQ(history()[0].storedText, u"after the secret"_s);
 
     QDirIterator files(defaultDataFolder(), QDir::Files);
     while (files.hasNext()) {

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            static_cast<qsizetype>(size - 2));
 
     const NewRow row = textRow(text, QDateTime(QDate(2024, 5, 1), QTime(9, 5)));
-    if (row.bufer.contains(u'"'))
+    if (row.storedText.contains(u'"'))
         std::abort();
-    if (!text.contains(QuoteToken) && fromStoredForm(row.bufer) != text)
+    if (!text.contains(QuoteToken) && fromStoredForm(row.storedText) != text)
         std::abort();
 
     const qsizetype from = text.isEmpty() ? 0 : data[0] % text.size();

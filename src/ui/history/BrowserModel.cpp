@@ -78,10 +78,10 @@ void BrowserModel::repaintScroll()
         }
         button = {true,
                   entryCaption(i, *row, m_language),
-                  noteLines(row->bufer, m_paneOpen),
+                  noteLines(row->storedText, m_paneOpen),
                   i - 1,
                   row->id,
-                  row->typeBufer};
+                  row->kind};
     }
 }
 
@@ -202,10 +202,10 @@ PaneChange BrowserModel::rightRelease(int k)
     if (!row)
         return {};
     const PaneStep step = m_paneOpen ? PaneStep::Switch : PaneStep::Open;
-    QString text = history::fromStoredForm(row->bufer);
+    QString text = history::fromStoredForm(row->storedText);
     m_paneOpen = true;
     m_openRow = button(k).rowIndex;
-    m_openKind = row->typeBufer;
+    m_openKind = row->kind;
     m_openId = row->id;
     m_openCrLf = usesCrLf(text);
     m_skipCursorOnce = true;

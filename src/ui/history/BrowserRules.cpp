@@ -65,10 +65,10 @@ ScrollRange refreshRange(qsizetype rows, qsizetype previous)
     return range;
 }
 
-QStringList noteLines(QStringView bufer, bool paneOpen)
+QStringList noteLines(QStringView storedText, bool paneOpen)
 {
     const QList<QStringView> lines =
-        splitLines(bufer.first(std::min(bufer.size(), NoteSourceLength)));
+        splitLines(storedText.first(std::min(storedText.size(), NoteSourceLength)));
     const qsizetype count = paneOpen ? NotesPaneOpen : NotesPaneClosed;
     QStringList notes;
     for (qsizetype i = 0; i < count; ++i)
@@ -76,17 +76,17 @@ QStringList noteLines(QStringView bufer, bool paneOpen)
     return notes;
 }
 
-qsizetype fileCount(QStringView bufer)
+qsizetype fileCount(QStringView storedText)
 {
-    return capture::nonEmptyLines(bufer).size();
+    return capture::nonEmptyLines(storedText).size();
 }
 
 QString entryLabel(const history::HistoryEntry& entry, int language)
 {
-    if (entry.typeBufer == history::TextKind)
+    if (entry.kind == history::TextKind)
         return TextLabel.in(language) + entry.length.value_or(QString()) + u')';
-    if (entry.typeBufer == history::FileListKind)
-        return FilesLabel.in(language) + QString::number(fileCount(entry.bufer)) + u')';
+    if (entry.kind == history::FileListKind)
+        return FilesLabel.in(language) + QString::number(fileCount(entry.storedText)) + u')';
     return {};
 }
 

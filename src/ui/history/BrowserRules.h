@@ -51,9 +51,9 @@ ScrollRange refreshRange(qsizetype rows, qsizetype previous);
 // The note lines of an entry from its stored text: the first `NoteSourceLength` characters split
 // at their line breaks (CR LF, LF or CR), three lines with the pane closed and one with it open,
 // missing lines empty, each read back from the stored form.
-QStringList noteLines(QStringView bufer, bool paneOpen);
+QStringList noteLines(QStringView storedText, bool paneOpen);
 // The paths of a file entry: its lines that are not empty.
-qsizetype fileCount(QStringView bufer);
+qsizetype fileCount(QStringView storedText);
 // "Text (n)" with the stored length, "Files (n)" with the number of paths; empty for another
 // kind.
 QString entryLabel(const history::HistoryEntry& entry, int language);

@@ -358,7 +358,7 @@ void HistoryBrowser::leftClick(int k)
     const std::optional<history::HistoryEntry> entry = m_model.entry(k);
     if (!entry)
         return;
-    putOnClipboard(m_services.clipboard, entry->typeBufer, history::fromStoredForm(entry->bufer),
+    putOnClipboard(m_services.clipboard, entry->kind, history::fromStoredForm(entry->storedText),
                    false, &editor::pathExists);
 }
 

@@ -124,7 +124,8 @@ MainWindow::MainWindow(MainWindowServices services)
     shortcut(Qt::Key_Insert, [this] { actOnCursorSlot(&MainWindow::finishRightPress); });
     shortcut(Qt::Key_Delete, [this] { actOnCursorSlot(&MainWindow::removeSlot); });
 
-    connect(&m_services.slots, &capture::SlotTable::slotsChanged, this, &MainWindow::repaintBtn);
+    connect(&m_services.slots, &capture::SlotTable::slotsChanged, this,
+            &MainWindow::repaintSlotButtons);
     connect(&m_services.capture, &capture::CapturePipeline::changeHandled, this,
             &MainWindow::setLanguage);
     connect(&m_services.capture, &capture::CapturePipeline::toolbarChanged, this,
@@ -303,7 +304,7 @@ void MainWindow::restoreSlot(int n)
     m_services.capture.restore(n);
     if (m_services.state.settings.isOn(app::Option::MoveToEndWhenUsed))
         m_services.slots.moveToEnd(n);
-    repaintBtn();
+    repaintSlotButtons();
     if (!m_pinned && m_tray)
         hide();
     m_services.platform.memoryTrimmer->trim();
@@ -312,7 +313,7 @@ void MainWindow::restoreSlot(int n)
 void MainWindow::removeSlot(int n)
 {
     m_services.slots.removeSlot(n);
-    repaintBtn();
+    repaintSlotButtons();
 }
 
 void MainWindow::hideByButton()
@@ -464,12 +465,12 @@ void MainWindow::setLanguage()
     m_newVersion->setText(m_tray ? mainwindow::NewVersionLabel.in(language)
                                  : mainwindow::NoTrayLabel.in(language));
     m_newVersion->setToolTip(m_tray ? QString() : hint(mainwindow::NoTrayHint.in(language)));
-    repaintBtn();
+    repaintSlotButtons();
 }
 
-void MainWindow::repaintBtn()
+void MainWindow::repaintSlotButtons()
 {
-    m_slotButtons.repaintBtn(m_services.slots, m_services.state.settings.language);
+    m_slotButtons.repaintSlotButtons(m_services.slots, m_services.state.settings.language);
     for (int n = 1; n <= capture::SlotCount; ++n) {
         const SlotButtonContent& content = m_slotButtons.button(n);
         GlowButton& button = slotButton(n);

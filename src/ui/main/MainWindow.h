@@ -85,7 +85,7 @@ public:
     void applyOptions();
     // Applies the interface language to every text of the window and rebuilds the slot buttons.
     void setLanguage();
-    void repaintBtn();
+    void repaintSlotButtons();
 
     const SlotButtons& slotButtons() const { return m_slotButtons; }
     GlowButton& slotButton(int n) const;

@@ -107,7 +107,7 @@ SlotButtons::SlotButtons(NoteWidth noteWidth, SlotCursor cursor)
     : m_noteWidth(std::move(noteWidth)), m_cursor(cursor)
 {}
 
-void SlotButtons::repaintBtn(const capture::SlotTable& table, int language)
+void SlotButtons::repaintSlotButtons(const capture::SlotTable& table, int language)
 {
     for (int n = capture::SlotCount; n >= 1; --n)
         m_buttons.at(static_cast<std::size_t>(n - 1)) =

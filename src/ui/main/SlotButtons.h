@@ -72,14 +72,14 @@ private:
 };
 
 // What the twelve slot buttons show and which of them carries the cursor colours. The content
-// changes only through repaintBtn, the colours only through repaintColorButton and
+// changes only through repaintSlotButtons, the colours only through repaintColorButton and
 // paintAllNormal, so between calls the buttons keep what they showed.
 class SlotButtons {
 public:
     explicit SlotButtons(NoteWidth noteWidth, SlotCursor cursor = {});
 
     // Rebuilds the content of all twelve buttons from the table in `language`.
-    void repaintBtn(const capture::SlotTable& table, int language);
+    void repaintSlotButtons(const capture::SlotTable& table, int language);
     // Button `n`, 1..12.
     const SlotButtonContent& button(int n) const;
 

@@ -536,7 +536,7 @@ TEST_F(HistoryDatabaseTest, AReadingConnectionSeesCommittedRowsAndWritesNothing)
 
     ASSERT_TRUE(store(writer, u"first"_s));
     EXPECT_EQ(reader.rowIds(), QList<qint64>{1});
-    EXPECT_EQ(reader.row(1)->bufer, u"first"_s);
+    EXPECT_EQ(reader.row(1)->storedText, u"first"_s);
 
     EXPECT_FALSE(store(reader, u"from the reader"_s));
     EXPECT_EQ(bufers(), QStringList{u"first"_s});

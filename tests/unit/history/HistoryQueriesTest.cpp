@@ -157,7 +157,7 @@ TEST_F(HistoryQueriesTest, RowsKeepTheOrderAndSkipMissingIds)
     const std::vector<HistoryEntry> found = queries.rows({3, 7, 1, 2, 0, 3});
     ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].id, 3);
-    EXPECT_EQ(found[0].bufer, u"three"_s);
+    EXPECT_EQ(found[0].storedText, u"three"_s);
     EXPECT_EQ(found[1].id, 1);
     EXPECT_EQ(found[2], (HistoryEntry{2, u"05.03.2024 14:03:09"_s,
                                       u"two <<!<tiravele>>!>quoted<<!<tiravele>>!>"_s, u"CF_TEXT"_s,

@@ -50,7 +50,7 @@ protected:
     {
         QStringList bufers;
         for (const HistoryEntry& entry : entries) {
-            bufers.append(entry.bufer);
+            bufers.append(entry.storedText);
         }
         return bufers;
     }
@@ -258,7 +258,7 @@ TEST_F(HistoryWorkerTest, ReadsReturnIdsRowsAndSearchResults)
     EXPECT_TRUE(worker.searchIds(u"привет"_s).empty());
     const std::optional<HistoryEntry> first = worker.row(1);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(fromStoredForm(first->bufer), u"say \"Hello\""_s);
+    EXPECT_EQ(fromStoredForm(first->storedText), u"say \"Hello\""_s);
     EXPECT_EQ(first->length, u"11"_s);
     EXPECT_EQ(first->date, u"05.03.2024 14:03:09"_s);
     EXPECT_EQ(worker.row(3), (HistoryEntry{3, u"05.03.2024 14:03:09"_s, u"/tmp/a\r\n"_s,
@@ -320,9 +320,9 @@ TEST_F(HistoryWorkerTest, SubmitsReadsAndLimitChangesFromSeveralThreads)
     for (int w = 0; w < Writers; ++w) {
         const QString prefix = u"writer %1 "_s.arg(w);
         QStringList own;
-        for (const QString& bufer : stored) {
-            if (bufer.startsWith(prefix)) {
-                own.append(bufer);
+        for (const QString& storedText : stored) {
+            if (storedText.startsWith(prefix)) {
+                own.append(storedText);
             }
         }
         QStringList sorted = own;

@@ -49,7 +49,7 @@ TEST(StoredForm, TextRowValues)
     struct Case {
         const char* name;
         QString text;
-        QString bufer;
+        QString storedText;
         QString length;
         QString lowerText;
     };
@@ -76,8 +76,8 @@ TEST(StoredForm, TextRowValues)
         SCOPED_TRACE(c.name);
         const NewRow row = textRow(c.text, when);
         EXPECT_EQ(row.date, u"05.03.2024 14:03:09"_s);
-        EXPECT_EQ(row.bufer, c.bufer);
-        EXPECT_EQ(row.typeBufer, u"CF_TEXT"_s);
+        EXPECT_EQ(row.storedText, c.storedText);
+        EXPECT_EQ(row.kind, u"CF_TEXT"_s);
         EXPECT_EQ(row.length, c.length);
         EXPECT_EQ(row.lowerText, c.lowerText);
     }
@@ -88,7 +88,7 @@ TEST(StoredForm, FileRowEndsEveryPathWithCrLf)
     struct Case {
         const char* name;
         QStringList paths;
-        QString bufer;
+        QString storedText;
         QString lowerText;
     };
     const Case cases[] = {
@@ -106,8 +106,8 @@ TEST(StoredForm, FileRowEndsEveryPathWithCrLf)
         SCOPED_TRACE(c.name);
         const NewRow row = fileRow(c.paths, at(2024, 6, 1, 0, 0, 0));
         EXPECT_EQ(row.date, u"01.06.2024"_s);
-        EXPECT_EQ(row.bufer, c.bufer);
-        EXPECT_EQ(row.typeBufer, u"CF_HDROP"_s);
+        EXPECT_EQ(row.storedText, c.storedText);
+        EXPECT_EQ(row.kind, u"CF_HDROP"_s);
         EXPECT_FALSE(row.length.has_value());
         EXPECT_EQ(row.lowerText, c.lowerText);
     }
@@ -117,7 +117,7 @@ TEST(StoredForm, EditedRowTakesTheValuesOfTheNewText)
 {
     const EditedRow row = editedRow(42, u"Line \"1\"\r\nLINE 2"_s);
     EXPECT_EQ(row.id, 42);
-    EXPECT_EQ(row.bufer, u"Line "_s + Token + u"1"_s + Token + u"\r\nLINE 2"_s);
+    EXPECT_EQ(row.storedText, u"Line "_s + Token + u"1"_s + Token + u"\r\nLINE 2"_s);
     EXPECT_EQ(row.length, u"15"_s);
     EXPECT_EQ(row.lowerText, u"line "_s + Token + u"1"_s + Token + u"\r\nline 2"_s);
 }
@@ -125,7 +125,7 @@ TEST(StoredForm, EditedRowTakesTheValuesOfTheNewText)
 TEST(StoredForm, ReadersTurnEveryTokenBackIntoAQuote)
 {
     struct Case {
-        QString bufer;
+        QString storedText;
         QString shown;
     };
     const Case cases[] = {
@@ -137,7 +137,7 @@ TEST(StoredForm, ReadersTurnEveryTokenBackIntoAQuote)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
-        EXPECT_EQ(fromStoredForm(c.bufer), c.shown);
+        EXPECT_EQ(fromStoredForm(c.storedText), c.shown);
     }
 }
 

@@ -89,7 +89,7 @@ TEST(BrowserNotes, TheFirstLinesOfTheStartOfTheStoredText)
     const QString x255(255, u'x');
     struct Case {
         const char* name;
-        QString bufer;
+        QString storedText;
         QStringList closed;
         QString open;
     };
@@ -116,8 +116,8 @@ TEST(BrowserNotes, TheFirstLinesOfTheStartOfTheStoredText)
          QString(250, u'x') + u"<<!<t"_s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(noteLines(c.bufer, false), c.closed) << c.name;
-        EXPECT_EQ(noteLines(c.bufer, true), QStringList{c.open}) << c.name;
+        EXPECT_EQ(noteLines(c.storedText, false), c.closed) << c.name;
+        EXPECT_EQ(noteLines(c.storedText, true), QStringList{c.open}) << c.name;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(BrowserCaptions, LabelsAndCaptionsInBothLanguages)
 TEST(BrowserCaptions, FilesCountTheLinesThatAreNotEmpty)
 {
     struct Case {
-        QString bufer;
+        QString storedText;
         qsizetype count;
     };
     const Case cases[] = {
@@ -156,7 +156,7 @@ TEST(BrowserCaptions, FilesCountTheLinesThatAreNotEmpty)
         {u"/a\r\n/b\r\n"_s, 2}, {u"\r\n/a\r\n\r\n"_s, 1}, {u"/a\n/b\n/c"_s, 3},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fileCount(c.bufer), c.count) << c.bufer.toStdString();
+        EXPECT_EQ(fileCount(c.storedText), c.count) << c.storedText.toStdString();
 }
 
 TEST(BrowserPane, AScrollBarFromFourteenLines)

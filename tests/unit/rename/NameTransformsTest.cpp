@@ -76,7 +76,7 @@ TEST(ForbiddenChars, EachIsReplacedInOrder)
     }
 }
 
-TEST(IzmenenieRegistrov, NameAndExtensionModes)
+TEST(CaseStep, NameAndExtensionModes)
 {
     using N = NameCaseMode;
     using E = ExtCaseMode;
@@ -121,7 +121,7 @@ TEST(IzmenenieRegistrov, NameAndExtensionModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IzmenenieRegistrov(c.text, c.nameCase, c.extCase), c.expected);
+        EXPECT_EQ(applyCaseModes(c.text, c.nameCase, c.extCase), c.expected);
     }
 }
 

@@ -79,7 +79,7 @@ TEST(SlotButtons, WithEverySlotEmptyAllButtonsAreDisabledWithTheEmptyCaption)
     SlotButtons buttons(tenPerUnit);
     for (const auto& [language, caption] : {std::pair{English, u"<<< Empty slot >>>"_s},
                                             std::pair{Russian, u"<<< Пустой слот >>>"_s}}) {
-        buttons.repaintBtn(empty.table, language);
+        buttons.repaintSlotButtons(empty.table, language);
         for (int n = 1; n <= 12; ++n)
             EXPECT_EQ(buttons.button(n), (SlotButtonContent{false, caption, {}})) << n;
     }
@@ -91,7 +91,7 @@ TEST(SlotButtons, ATextSlotShowsItsPreviewAndCount)
     slots.table.record(4) = textSlot(u"Hello\r\nworld"_s);
     slots.table.record(7) = textSlot(u"x"_s, u"(09:05) "_s);
     SlotButtons buttons(tenPerUnit);
-    buttons.repaintBtn(slots.table, English);
+    buttons.repaintSlotButtons(slots.table, English);
     EXPECT_EQ(buttons.button(4), (SlotButtonContent{true,
                                                     u"4. (15:45) text"_s,
                                                     {QString(), u"Hello world"_s,
@@ -237,7 +237,7 @@ TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        buttons.repaintBtn(slots.table, c.language);
+        buttons.repaintSlotButtons(slots.table, c.language);
         EXPECT_EQ(buttons.button(1), c.text);
         EXPECT_EQ(buttons.button(2), c.files);
         for (int n = 3; n <= 12; ++n)
@@ -251,13 +251,13 @@ TEST(SlotButtons, ButtonsKeepWhatTheyShowUntilTheNextRepaint)
     slots.table.record(1) = textSlot(u"one"_s);
     slots.table.record(2) = ClipSlot{u"CF_OTHER"_s, {}, u"(15:45) "_s, u"two"_s};
     SlotButtons buttons(tenPerUnit);
-    buttons.repaintBtn(slots.table, English);
+    buttons.repaintSlotButtons(slots.table, English);
     EXPECT_FALSE(buttons.button(2).enabled);
     EXPECT_EQ(buttons.button(2).caption, u"<<< Empty slot >>>"_s);
 
     slots.table.record(1) = {};
     EXPECT_EQ(buttons.button(1).caption, u"1. (15:45) text"_s);
-    buttons.repaintBtn(slots.table, English);
+    buttons.repaintSlotButtons(slots.table, English);
     EXPECT_FALSE(buttons.button(1).enabled);
 }
 
