@@ -14,10 +14,25 @@ function(veltrane_warnings target)
 endfunction()
 
 # A static library of one subsystem: `veltrane_library(name SOURCES ... LINKS ...)`.
+#
+# What links it sees its headers, and only those: they are linked into a folder of the library's
+# own in the build tree, at their paths under src/. An include of a header from a library that is
+# not linked, such as a window's header in a core folder, then fails to build.
 function(veltrane_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set(headers ${PROJECT_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${headers})
+  foreach(source IN LISTS ARG_SOURCES)
+    if(source MATCHES "\\.h$")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(RELATIVE_PATH include_path ${PROJECT_SOURCE_DIR}/src ${path})
+      get_filename_component(header_folder ${headers}/${include_path} DIRECTORY)
+      file(MAKE_DIRECTORY ${header_folder})
+      file(CREATE_LINK ${path} ${headers}/${include_path} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${name} PUBLIC ${headers})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   veltrane_warnings(${name})
 endfunction()

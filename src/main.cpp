@@ -8,6 +8,7 @@
 #include "app/Session.h"
 #include "app/StartMode.h"
 #include "app/TerminationSignals.h"
+#include "app/Version.h"
 #include "control/ActionCommand.h"
 #include "control/ControlServer.h"
 #include "platform/PeerCredentials.h"
@@ -80,7 +81,7 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QObject::connect(&signals, &veltrane::app::TerminationSignals::received, &app,
                      &QCoreApplication::quit);
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
+    QApplication::setApplicationDisplayName(QString::fromUtf16(veltrane::app::ProgramTitle));
     session.start();
     veltrane::ClipboardManager manager(*platform, session);
     veltrane::ProgramWindows windows(
@@ -103,7 +104,7 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
 int runCopyHelper(int argc, char** argv, const QStringList& arguments)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Veltrane v1.8"_s);
+    QApplication::setApplicationDisplayName(QString::fromUtf16(veltrane::app::ProgramTitle));
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::CopyHelper,
                                          QCoreApplication::applicationFilePath());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Version.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,8 +9,7 @@
 
 namespace veltrane::update {
 
-// The running version, as the version file names it: the project's version.
-inline constexpr char16_t ProgramVersion[] = u"" VELTRANE_VERSION;
+using app::ProgramVersion;
 
 // What the server's version file says about the running version.
 enum class VersionAnswer {

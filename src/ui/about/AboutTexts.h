@@ -7,8 +7,8 @@ namespace veltrane::update::about {
 using ui::BilingualText;
 
 inline constexpr BilingualText Caption{u"About", u"О программе"};
-// Follows the caption, before the version.
-inline constexpr char16_t CaptionVersion[] = u" - Veltrane v";
+// Between the caption and the program's name and version.
+inline constexpr char16_t CaptionSeparator[] = u" - ";
 inline constexpr BilingualText UpdateButton{u"Update", u"Обновить"};
 inline constexpr BilingualText Checking{u"Checking for updates ...", u"Проверка обновлений ..."};
 inline constexpr BilingualText Downloading{u"Downloading the update ...",

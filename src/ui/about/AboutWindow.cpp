@@ -1,6 +1,7 @@
 #include "ui/about/AboutWindow.h"
 
 #include "app/AppState.h"
+#include "app/Version.h"
 #include "ui/about/AboutTexts.h"
 #include "ui/about/StatusIcon.h"
 #include "ui/common/BorderlessWindow.h"
@@ -23,15 +24,6 @@ constexpr QSize Size(433, 160);
 constexpr int HeaderHeight = 73;
 const QColor Background(139, 190, 245);
 constexpr int CheckDelayMs = 100;
-
-ui::PictureSet closePictures(qreal ratio)
-{
-    using ui::Picture;
-    using ui::Variant;
-    return {QIcon(ui::pixmap(Picture::CloseButton, Variant::Normal, ratio)),
-            QIcon(ui::pixmap(Picture::CloseButton, Variant::Hover, ratio)),
-            QIcon(ui::pixmap(Picture::CloseButton, Variant::Pressed, ratio))};
-}
 
 QString version()
 {
@@ -96,7 +88,8 @@ AboutWindow::AboutWindow(AboutServices services)
     m_update->hide();
     connect(m_update, &QPushButton::clicked, this, [this] { m_services.service.update(); });
 
-    auto* close = new ui::CloseButton(services.drag, closePictures(devicePixelRatioF()), this);
+    auto* close = new ui::CloseButton(
+        services.drag, ui::picturesOf(ui::Picture::CloseButton, devicePixelRatioF()), this);
     connect(close, &ui::PictureButton::clicked, this, &QWidget::hide);
     auto* escape = new QShortcut(Qt::Key_Escape, this);
     escape->setContext(Qt::WindowShortcut);
@@ -124,8 +117,8 @@ void AboutWindow::open()
 void AboutWindow::setLanguage()
 {
     const int language = m_services.state.settings.language;
-    setWindowTitle(about::Caption.in(language) + QString::fromUtf16(about::CaptionVersion) +
-                   version());
+    setWindowTitle(about::Caption.in(language) + QString::fromUtf16(about::CaptionSeparator) +
+                   QString::fromUtf16(app::ProgramTitle));
     m_update->setText(about::UpdateButton.in(language));
     m_update->setToolTip(m_services.service.canInstall() ? QString()
                                                          : about::FromPackageManager.in(language));

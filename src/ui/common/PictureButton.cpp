@@ -6,6 +6,13 @@
 #include <cmath>
 
 namespace veltrane::ui {
+
+PictureSet picturesOf(Picture picture, qreal devicePixelRatio)
+{
+    return {QIcon(pixmap(picture, Variant::Normal, devicePixelRatio)),
+            QIcon(pixmap(picture, Variant::Hover, devicePixelRatio)),
+            QIcon(pixmap(picture, Variant::Pressed, devicePixelRatio))};
+}
 namespace {
 
 // The pixel under the pointer, so a fractional position inside a pixel counts as that pixel.

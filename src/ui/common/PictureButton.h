@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/PictureButtonState.h"
+#include "ui/common/pictures/Pictures.h"
 
 #include <QIcon>
 #include <QList>
@@ -14,6 +15,9 @@ struct PictureSet {
     QIcon hover;
     QIcon pressed;
 };
+
+// The normal, hover and pressed pictures of `picture`, drawn at `devicePixelRatio`.
+PictureSet picturesOf(Picture picture, qreal devicePixelRatio);
 
 // A button drawn from pictures that change on hover and press. A left release on the button (its
 // right and bottom edges included) shows the hover picture and emits `clicked`; a release

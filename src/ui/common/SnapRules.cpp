@@ -42,4 +42,20 @@ QPoint snappedPosition(const QPoint& pointer, const DragOffsets& offsets, const 
     return {left, top};
 }
 
+QPoint keepInside(const QPoint& topLeft, const QSize& size, const QRect& workArea)
+{
+    const int right = workArea.x() + workArea.width();
+    const int bottom = workArea.y() + workArea.height();
+    QPoint place = topLeft;
+    if (place.x() < workArea.x())
+        place.setX(workArea.x());
+    if (place.x() + size.width() > right)
+        place.setX(right - size.width());
+    if (place.y() < workArea.y())
+        place.setY(workArea.y());
+    if (place.y() + size.height() > bottom)
+        place.setY(bottom - size.height());
+    return place;
+}
+
 } // namespace veltrane::ui

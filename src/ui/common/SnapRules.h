@@ -32,6 +32,11 @@ int verticalSnapDistance(int screenWidth);
 // `candidate`, between area edges `areaStart` and `areaEnd` (the first position past the area).
 int snappedStart(int candidate, int extent, int areaStart, int areaEnd, int distance);
 
+// Where a window of `size` standing at `topLeft` goes to be inside `workArea`: an edge that sticks
+// out is brought flush with the work area's edge on that side, tested left, right, top, bottom in
+// that order.
+QPoint keepInside(const QPoint& topLeft, const QSize& size, const QRect& workArea);
+
 // Where the window's top-left corner goes while the pointer drags it to `pointer`.
 QPoint snappedPosition(const QPoint& pointer, const DragOffsets& offsets, const QSize& windowSize,
                        const ScreenArea& screen);

@@ -1,6 +1,7 @@
 #include "ui/editor/EditorRules.h"
 
 #include "ui/common/Language.h"
+#include "ui/common/SnapRules.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -127,17 +128,7 @@ QPoint placeWhenShown(const QRect& editor, const QRect& mainWindow, const QRect&
     QPoint place = editor.topLeft();
     if (place == QPoint(-9, -9))
         place = {mainWindow.x() - editor.width() - 5, mainWindow.y()};
-    const int right = workArea.x() + workArea.width();
-    const int bottom = workArea.y() + workArea.height();
-    if (place.x() < workArea.x())
-        place.setX(workArea.x());
-    if (place.x() + editor.width() > right)
-        place.setX(right - editor.width());
-    if (place.y() < workArea.y())
-        place.setY(workArea.y());
-    if (place.y() + editor.height() > bottom)
-        place.setY(bottom - editor.height());
-    return place;
+    return keepInside(place, editor.size(), workArea);
 }
 
 } // namespace veltrane::ui::editor

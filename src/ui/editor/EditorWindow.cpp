@@ -10,6 +10,7 @@
 #include "ui/common/BorderlessWindow.h"
 #include "ui/common/FocusGroup.h"
 #include "ui/common/PictureButton.h"
+#include "ui/common/TextRows.h"
 #include "ui/common/pictures/Pictures.h"
 #include "ui/editor/EditorDialogs.h"
 #include "ui/editor/EditorTexts.h"
@@ -28,7 +29,6 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTextBlock>
-#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -116,13 +116,6 @@ constexpr std::array TextCommands{Command::Layout,    Command::CopyText,    Comm
                                   Command::CopyInto,  Command::DeleteFiles, Command::Properties,
                                   Command::Rename};
 
-PictureSet picturesOf(Picture picture, qreal ratio)
-{
-    return {QIcon(pixmap(picture, Variant::Normal, ratio)),
-            QIcon(pixmap(picture, Variant::Hover, ratio)),
-            QIcon(pixmap(picture, Variant::Pressed, ratio))};
-}
-
 QFont editFont()
 {
     QFont font(u"Tahoma"_s);
@@ -136,20 +129,10 @@ qsizetype displayRows(const QString& text, const QFont& font, int width)
 {
     if (text.isEmpty())
         return 0;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qsizetype rows = 0;
     const QStringList lines = capture::editorLines(text);
-    for (const QString& line : lines) {
-        QTextLayout layout(line, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-            row.setLineWidth(width);
-            ++rows;
-        }
-        layout.endLayout();
-    }
+    for (const QString& line : lines)
+        rows += wrappedRows(line, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (lines.last().isEmpty())
         --rows;
     return rows;

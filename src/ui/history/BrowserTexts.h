@@ -5,8 +5,8 @@
 namespace veltrane::ui::browser {
 
 // The texts of the history browser in both languages.
-inline constexpr BilingualText WindowCaption{u"History - Veltrane v1.8",
-                                             u"История - Veltrane v1.8"};
+// The window's title, before the program's name and version.
+inline constexpr BilingualText WindowCaption{u"History - ", u"История - "};
 inline constexpr BilingualText SearchPlaceholder{u"Search", u"Поиск"};
 
 inline constexpr BilingualText HidePaneHint{u"Hide", u"Спрятать"};

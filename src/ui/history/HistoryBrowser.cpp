@@ -1,6 +1,7 @@
 #include "ui/history/HistoryBrowser.h"
 
 #include "app/AppState.h"
+#include "app/Version.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryWorker.h"
 #include "platform/Clipboard.h"
@@ -8,6 +9,7 @@
 #include "ui/common/BorderlessWindow.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
+#include "ui/common/TextRows.h"
 #include "ui/common/pictures/Pictures.h"
 #include "ui/editor/EditorRules.h"
 #include "ui/history/BrowserTexts.h"
@@ -20,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -70,13 +71,6 @@ const GlowColourSet& colourSetOf(EntryColour colour)
     return NormalColourSet;
 }
 
-PictureSet picturesOf(Picture picture, qreal ratio)
-{
-    return {QIcon(pixmap(picture, Variant::Normal, ratio)),
-            QIcon(pixmap(picture, Variant::Hover, ratio)),
-            QIcon(pixmap(picture, Variant::Pressed, ratio))};
-}
-
 // The hide-pane button shows the close cross, taken 16 pixels wide from the 17 of the close
 // button, whose leftmost column is empty.
 PictureSet hidePanePictures(qreal ratio)
@@ -118,20 +112,10 @@ qsizetype displayLines(const QPlainTextEdit& pane)
     if (text.isEmpty())
         return 0;
     const qreal width = pane.contentsRect().width() - 2 * pane.document()->documentMargin();
-    QTextOption option;
-    option.setWrapMode(pane.wordWrapMode());
     qsizetype lines = 0;
     const QStringList blocks = text.split(u'\n');
-    for (const QString& block : blocks) {
-        QTextLayout layout(block, pane.font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++lines;
-        }
-        layout.endLayout();
-    }
+    for (const QString& block : blocks)
+        lines += wrappedRows(block, pane.font(), width, pane.wordWrapMode());
     if (blocks.last().isEmpty())
         --lines;
     return lines;
@@ -248,7 +232,7 @@ PictureButton& HistoryBrowser::paneButton(PaneCommand command) const
 
 void HistoryBrowser::applyTexts(int language)
 {
-    setWindowTitle(WindowCaption.in(language));
+    setWindowTitle(WindowCaption.in(language) + QString::fromUtf16(app::ProgramTitle));
     m_search->setPlaceholderText(SearchPlaceholder.in(language));
     const bool hints = m_services.state.settings.isOn(app::Option::ShowHints);
     const std::array<BilingualText, 4> texts{HidePaneHint, ApplyHint, CopyHint, CutHint};

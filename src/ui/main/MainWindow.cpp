@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Session.h"
+#include "app/Version.h"
 #include "capture/CapturePipeline.h"
 #include "capture/SlotTable.h"
 #include "platform/Platform.h"
@@ -44,13 +45,6 @@ QPoint slotButtonPosition(int n)
     return {column == 0 ? 8 : 223, 35 + 62 * row};
 }
 
-PictureSet picturesOf(Picture picture, qreal ratio)
-{
-    return {QIcon(pixmap(picture, Variant::Normal, ratio)),
-            QIcon(pixmap(picture, Variant::Hover, ratio)),
-            QIcon(pixmap(picture, Variant::Pressed, ratio))};
-}
-
 int noteWidth(const QString& line)
 {
     static const QFontMetrics metrics(GlowButton::noteFont());
@@ -86,7 +80,7 @@ MainWindow::MainWindow(MainWindowServices services)
                                    *services.platform.desktop)),
       m_slotButtons(&noteWidth)
 {
-    setWindowTitle(u"Veltrane v1.8"_s);
+    setWindowTitle(QString::fromUtf16(app::ProgramTitle));
     setFixedSize(Size);
     m_frame->setBackground(
         windowBackground(Size, {QColor(0x5B9EEF), ToolbarHeight}, devicePixelRatioF()));
@@ -259,7 +253,7 @@ bool MainWindow::hasTray() const
 void MainWindow::showTrayIcon()
 {
     m_tray = new QSystemTrayIcon(icon(Picture::TrayIcon), this);
-    m_tray->setToolTip(u"Veltrane v1.8"_s);
+    m_tray->setToolTip(QString::fromUtf16(app::ProgramTitle));
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

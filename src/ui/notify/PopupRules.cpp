@@ -55,20 +55,4 @@ PopupLabels popupLabels(const capture::PopupContent& content, int language)
     return labels;
 }
 
-QPoint keepInside(const QPoint& topLeft, const QSize& size, const QRect& workArea)
-{
-    const int right = workArea.x() + workArea.width();
-    const int bottom = workArea.y() + workArea.height();
-    QPoint place = topLeft;
-    if (place.x() < workArea.x())
-        place.setX(workArea.x());
-    if (place.x() + size.width() > right)
-        place.setX(right - size.width());
-    if (place.y() < workArea.y())
-        place.setY(workArea.y());
-    if (place.y() + size.height() > bottom)
-        place.setY(bottom - size.height());
-    return place;
-}
-
 } // namespace veltrane::ui::notify

@@ -35,8 +35,4 @@ qsizetype shownLength(const QString& text);
 // The labels for `content` in `language`.
 PopupLabels popupLabels(const capture::PopupContent& content, int language);
 
-// Where a window of `size` standing at `topLeft` goes to be inside `workArea`: an edge that sticks
-// out is brought flush with the work area's edge on that side.
-QPoint keepInside(const QPoint& topLeft, const QSize& size, const QRect& workArea);
-
 } // namespace veltrane::ui::notify

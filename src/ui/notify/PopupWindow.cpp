@@ -4,6 +4,7 @@
 #include "capture/CapturePipeline.h"
 #include "platform/Desktop.h"
 #include "ui/common/BorderlessWindow.h"
+#include "ui/common/SnapRules.h"
 #include "ui/common/WindowOpacity.h"
 #include "ui/common/pictures/Pictures.h"
 #include "ui/notify/PopupRules.h"

@@ -1,6 +1,7 @@
 #include "ui/options/OptionsDialog.h"
 
 #include "app/Session.h"
+#include "app/Version.h"
 #include "platform/Platform.h"
 #include "ui/common/BorderlessWindow.h"
 #include "ui/common/GlowButton.h"
@@ -428,7 +429,7 @@ void OptionsDialog::renderFolder()
 void OptionsDialog::setLanguage()
 {
     const int lang = language();
-    setWindowTitle(WindowTitle.in(lang));
+    setWindowTitle(WindowTitle.in(lang) + QString::fromUtf16(app::ProgramTitle));
     m_tabs->setTabText(static_cast<int>(OptionsPage::Main), MainPageCaption.in(lang));
     m_tabs->setTabText(static_cast<int>(OptionsPage::Hotkeys), HotkeysPageCaption.in(lang));
     m_tabs->setTabText(static_cast<int>(OptionsPage::System), SystemPageCaption.in(lang));

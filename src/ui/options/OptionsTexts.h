@@ -9,8 +9,8 @@
 namespace veltrane::ui::options {
 
 // The texts of the options dialog in both languages.
-inline constexpr BilingualText WindowTitle{u"Options - Veltrane v1.8",
-                                           u"Настройки - Veltrane v1.8"};
+// The window's title, before the program's name and version.
+inline constexpr BilingualText WindowTitle{u"Options - ", u"Настройки - "};
 inline constexpr BilingualText MainPageCaption{u"General", u"Основные"};
 inline constexpr BilingualText HotkeysPageCaption{u"Global hotkeys", u"Глобальные горячие клавиши"};
 inline constexpr BilingualText SystemPageCaption{u"System", u"Система"};

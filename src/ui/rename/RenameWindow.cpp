@@ -40,15 +40,6 @@ namespace {
 
 constexpr QColor Background{191, 219, 255};
 
-ui::PictureSet closePictures(qreal ratio)
-{
-    using ui::Picture;
-    using ui::Variant;
-    return {QIcon(ui::pixmap(Picture::CloseButton, Variant::Normal, ratio)),
-            QIcon(ui::pixmap(Picture::CloseButton, Variant::Hover, ratio)),
-            QIcon(ui::pixmap(Picture::CloseButton, Variant::Pressed, ratio))};
-}
-
 QPushButton* actionButton(QWidget* parent, const QRect& geometry, const QString& colour)
 {
     auto* button = new QPushButton(parent);
@@ -112,7 +103,8 @@ RenameWindow::RenameWindow(RenameWindowServices services, const QStringList& pat
     m_frame->setBackground(Background);
     m_frame->addDraggableArea(this);
     // The close button and Esc close the window as the desktop would; the process ends with it.
-    m_close = new ui::CloseButton(m_services.drag, closePictures(devicePixelRatioF()), this);
+    m_close = new ui::CloseButton(
+        m_services.drag, ui::picturesOf(ui::Picture::CloseButton, devicePixelRatioF()), this);
     connect(m_close, &ui::PictureButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(Qt::Key_Escape, this);
     escape->setContext(Qt::WindowShortcut);

@@ -112,12 +112,7 @@ TransferDialog::TransferDialog(app::AppState& state, ui::DragState& drag,
     connect(m_menuButton, &FaceGlowButton::clicked, this,
             [this] { m_menu->popup(mapToGlobal(m_menuButton->pos())); });
 
-    m_close = new ui::CloseButton(
-        drag,
-        {QIcon(ui::pixmap(ui::Picture::CloseButton, ui::Variant::Normal, ratio)),
-         QIcon(ui::pixmap(ui::Picture::CloseButton, ui::Variant::Hover, ratio)),
-         QIcon(ui::pixmap(ui::Picture::CloseButton, ui::Variant::Pressed, ratio))},
-        this);
+    m_close = new ui::CloseButton(drag, ui::picturesOf(ui::Picture::CloseButton, ratio), this);
     connect(m_close, &ui::PictureButton::clicked, this, &TransferDialog::closeToEditor);
 
     auto* escape = new QShortcut(Qt::Key_Escape, this);

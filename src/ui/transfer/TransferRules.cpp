@@ -2,11 +2,9 @@
 
 #include "app/AppState.h"
 #include "platform/ProgramLauncher.h"
+#include "ui/common/TextRows.h"
 
-#include <QTextLayout>
 #include <QTextOption>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,21 +18,9 @@ QPoint centredOn(const QRect& frame, const QSize& size)
 
 int displayRows(const QStringList& blocks, const QFont& font, qreal lineWidth)
 {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int rows = 0;
-    for (const QString& block : blocks) {
-        QTextLayout layout(block, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int blockRows = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(lineWidth);
-            ++blockRows;
-        }
-        layout.endLayout();
-        rows += std::max(blockRows, 1);
-    }
+    for (const QString& block : blocks)
+        rows += ui::wrappedRows(block, font, lineWidth, QTextOption::WrapAtWordBoundaryOrAnywhere);
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/notify/PopupRules.h"
 
+#include "ui/common/SnapRules.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +9,7 @@
 using namespace Qt::StringLiterals;
 using veltrane::capture::PopupContent;
 using namespace veltrane::ui::notify;
+using veltrane::ui::keepInside;
 
 static void PrintTo(const QString& text, std::ostream* os)
 {
