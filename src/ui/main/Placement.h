@@ -21,8 +21,8 @@ ShownPlacement placeWhenShown(const QRect& window, const QRect& editor, const QR
 // Where a main window of `size` that has no place of its own yet first comes up, the tray icon
 // standing at `icon`: in the corner of the work area nearest the icon, but below (or above) the
 // icon rather than over it where a panel that reserves no room leaves the icon inside the work
-// area. The editor stands
-// beside it on the side towards the middle of the work area, 5 px apart and level with it.
+// area. The editor stands beside it on the side towards the middle of the work area, 5 px apart
+// and level with it.
 ShownPlacement placeNearTrayIcon(const QRect& icon, QSize size, QSize editor,
                                  const QRect& workArea);
 
