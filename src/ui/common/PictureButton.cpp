@@ -13,6 +13,7 @@ PictureSet picturesOf(Picture picture, qreal devicePixelRatio)
             QIcon(pixmap(picture, Variant::Hover, devicePixelRatio)),
             QIcon(pixmap(picture, Variant::Pressed, devicePixelRatio))};
 }
+
 namespace {
 
 // The pixel under the pointer, so a fractional position inside a pixel counts as that pixel.
