@@ -12,14 +12,9 @@ cmake --build build/run --target veltrane
 program="$PWD/build/run/veltrane"
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec 3< <(exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
-  xvfb_pid=$!
-  read -r display <&3
-  export DISPLAY=":$display"
-  trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
-    --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
-  trayer_pid=$!
-  trap 'kill "$trayer_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
+  source scripts/virtual-desktop.sh
+  start_virtual_desktop
+  trap 'kill "${virtual_desktop_pids[@]}" 2>/dev/null || true' EXIT
   echo "No display found: Veltrane runs on the virtual X display $DISPLAY (Xvfb)."
   echo "Look at it with: DISPLAY=$DISPLAY import -window root shot.png"
 fi

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 # The photographed files, in a folder whose name reads well on a slot.
@@ -23,13 +23,10 @@ fi
 trap 'cleanup; rm -rf "$files"' EXIT
 touch "$files/IMG_2041.JPG" "$files/holiday photo.jpg" "$files/notes.txt" "$files/отчёт.docx"
 
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null)
-pids+=($!)
-read -r display <&3
-export DISPLAY=":$display" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
-trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
-  --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
-pids+=($!)
+source scripts/virtual-desktop.sh
+start_virtual_desktop
+pids+=("${virtual_desktop_pids[@]}")
+export LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
 # Where trayer shows the program's icon.
 tray_icon=(1908 16)
 
