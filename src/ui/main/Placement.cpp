@@ -32,10 +32,12 @@ ShownPlacement placeNearTrayIcon(const QRect& icon, QSize size, QSize editor, co
         window.moveTop(workArea.top());
     else
         window.moveBottom(workArea.bottom());
-    if (window.intersects(icon) && top)
-        window.moveTop(icon.bottom() + 1);
-    else if (window.intersects(icon))
-        window.moveBottom(icon.top() - 1);
+    if (window.intersects(icon)) {
+        if (top)
+            window.moveTop(icon.bottom() + 1);
+        else
+            window.moveBottom(icon.top() - 1);
+    }
     const int editorX = left ? window.right() + 1 + 5 : window.left() - 5 - editor.width();
     return {window.topLeft(), {editorX, window.top()}};
 }
