@@ -690,10 +690,10 @@ template <typename Create> int Run::createTemporary(Create create, const Item& t
     int code = EEXIST;
     for (int i = 0; i < Attempts && code == EEXIST; ++i) {
         name = randomTemporaryName();
+        if (m_temporaries)
+            m_temporaries->creating(besideItem(to.path, name));
         code = create(name);
     }
-    if (code == 0 && m_temporaries)
-        m_temporaries->created(besideItem(to.path, name));
     return code;
 }
 

@@ -80,13 +80,14 @@ public:
     virtual int syncItem(int fd);
 };
 
-// Where a transfer notes each temporary file it has created in a target folder, before any data
-// goes in, so that the ones a kill leaves behind can be found and removed later.
+// Where a transfer notes each temporary file it is about to create in a target folder, so that the
+// ones a kill leaves behind can be found and removed later. A name is noted before the file is
+// made: a kill in between leaves a noted name with no file, never a file that nobody noted.
 class TemporaryFileLog {
 public:
     virtual ~TemporaryFileLog() = default;
 
-    virtual void created(const QString& path) = 0;
+    virtual void creating(const QString& path) = 0;
 };
 
 // Whether `name` has the form of the names a transfer gives its temporary files: ".veltrane-"

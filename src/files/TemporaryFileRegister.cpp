@@ -106,7 +106,7 @@ TemporaryFileRegister::~TemporaryFileRegister()
     ::close(m_fd);
 }
 
-void TemporaryFileRegister::created(const QString& path)
+void TemporaryFileRegister::creating(const QString& path)
 {
     if (m_fd < 0)
         return;

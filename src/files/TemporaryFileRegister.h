@@ -9,9 +9,10 @@ namespace veltrane::files {
 
 // The temporary files one run of the copy helper creates in the target folders, listed while the
 // run lasts in a register file of its own ("cp.part." and a number) in a private folder, the data
-// folder. The register is locked for as long as its run lives and removed when the run ends, so a
-// register that is left and not locked belongs to a run that was killed: the temporary files it
-// lists are partial copies of that run, and nothing else.
+// folder. Each name is listed just before its file is made. The register is locked for as long as
+// its run lives and removed when the run ends, so a register that is left and not locked belongs
+// to a run that was killed: the temporary files it lists are partial copies of that run (a listed
+// name whose file was never made is simply not found).
 class TemporaryFileRegister final : public TemporaryFileLog {
 public:
     // Starts a register in `folder`. Nothing is noted when the folder is not the user's own and
@@ -21,7 +22,7 @@ public:
     TemporaryFileRegister(const TemporaryFileRegister&) = delete;
     TemporaryFileRegister& operator=(const TemporaryFileRegister&) = delete;
 
-    void created(const QString& path) override;
+    void creating(const QString& path) override;
 
     // Removes the partial copies listed by the registers in `folder` of runs that were killed,
     // then those registers. A listed path is removed only while it still names a temporary file

@@ -948,6 +948,39 @@ TEST_F(FileTransferTest, AKilledMoveKeepsItsSourcesAndItsPartialCopyIsRemovedNex
     EXPECT_EQ(treeOf(src()), sources);
 }
 
+// Notes, for each temporary name a transfer announces, whether something already stood there.
+class NotingLog final : public TemporaryFileLog {
+public:
+    void creating(const QString& path) override
+    {
+        noted.append(path);
+        struct stat info {};
+        if (::lstat(path.toUtf8().constData(), &info) == 0)
+            alreadyThere.append(path);
+    }
+
+    QStringList noted;
+    QStringList alreadyThere;
+};
+
+// A kill right after a temporary file is made must find its name in the log already: files,
+// links and special files are each noted before they exist.
+TEST_F(FileTransferTest, EveryTemporaryFileIsNotedBeforeItIsMade)
+{
+    ASSERT_TRUE(makeTree(src(), sample));
+    ASSERT_EQ(::mkfifo(src(u"pipe"_s).toUtf8().constData(), 0600), 0);
+    NotingLog log;
+    FileTransfer transfer(observer, &calls, &log);
+
+    const TransferResult result =
+        transfer.run(Operation::Copy, {src(u"a b.txt"_s), src(u"папка"_s), src(u"pipe"_s)}, dst());
+
+    EXPECT_EQ(result.errors, 0);
+    // Three files, two links and the pipe.
+    EXPECT_EQ(log.noted.size(), 6) << log.noted.join(u'\n').toStdString();
+    EXPECT_TRUE(log.alreadyThere.isEmpty()) << log.alreadyThere.join(u'\n').toStdString();
+}
+
 TEST(CreateFolderPath, MakesEveryMissingFolderResolvingDotDotAndLinksByTheSystem)
 {
     QTemporaryDir root;

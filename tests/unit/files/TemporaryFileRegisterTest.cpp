@@ -69,7 +69,7 @@ TEST_F(TemporaryFileRegisterTest, ARunStillGoingKeepsItsRegisterAndItsTemporaryF
 {
     ASSERT_TRUE(makeTree(target(), {{PartialA, u"being written"_s}}));
     TemporaryFileRegister running(data());
-    running.created(target(PartialA));
+    running.creating(target(PartialA));
     ASSERT_EQ(QDir(data()).entryList(QDir::Files).size(), 1);
 
     TemporaryFileRegister::removeLeftovers(data());
@@ -82,7 +82,7 @@ TEST_F(TemporaryFileRegisterTest, ARunThatEndsLeavesNoRegister)
 {
     {
         TemporaryFileRegister finished(data());
-        finished.created(target(PartialA));
+        finished.creating(target(PartialA));
     }
     EXPECT_TRUE(treeOf(data()).isEmpty());
 }
@@ -95,7 +95,7 @@ TEST_F(TemporaryFileRegisterTest, AFolderOthersMayWriteToHoldsNoRegisterAndIsNot
 
     TemporaryFileRegister::removeLeftovers(data());
     TemporaryFileRegister notNoted(data());
-    notNoted.created(target(PartialB));
+    notNoted.creating(target(PartialB));
 
     EXPECT_EQ(treeOf(target()), (Tree{{PartialA, u"someone else's"_s}}));
     EXPECT_EQ(QDir(data()).entryList(QDir::Files), QStringList{u"cp.part.5"_s});
