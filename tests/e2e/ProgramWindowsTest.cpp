@@ -62,15 +62,19 @@ void ProgramWindowsTest::showFromTray()
 void ProgramWindowsTest::chooseFromTrayMenu(int n)
 {
     // The menu is a window that was not there before; others (a helper process's progress
-    // window, say) may go meanwhile.
+    // window, say) may go meanwhile. A lost click is clicked again, as in `showFromTray`.
     const QStringList before = visibleProgramWindowIds();
-    ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
-    ASSERT_TRUE(tools().click(3).ok());
-    ASSERT_TRUE(waitUntil([&] {
+    const auto menuShown = [&] {
         const QStringList now = visibleProgramWindowIds();
         return std::any_of(now.cbegin(), now.cend(),
                            [&](const QString& id) { return !before.contains(id); });
-    }));
+    };
+    for (int click = 0; click < 2 && !menuShown(); ++click) {
+        ASSERT_TRUE(tools().mouseMove(TrayIcon.x(), TrayIcon.y()).ok());
+        ASSERT_TRUE(tools().click(3).ok());
+        waitUntil(menuShown, DefaultWaitMs / 2);
+    }
+    ASSERT_TRUE(menuShown()) << m_instance->describe().toStdString();
     for (int i = 0; i < n; ++i)
         ASSERT_TRUE(tools().key(u"Down"_s).ok());
     ASSERT_TRUE(tools().key(u"Return"_s).ok());
