@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds Veltrane and runs every test: formatting and the layers' includes; a release build with the benchmarks; the unit
-# and widget tests, the X11 clipboard on a real X server and the Wayland clipboard on a headless
-# compositor, under AddressSanitizer and UndefinedBehaviorSanitizer; the history worker and the
-# clipboard reader under ThreadSanitizer; each fuzz target for a short while; and last the debug
-# build with every unit, widget and end-to-end test on a real X server and a Wayland compositor.
+# Builds Veltrane and runs every test: formatting and the layers' includes; a release build of the
+# program and the benchmarks; the unit and widget tests, the X11 clipboard on a real X server and
+# the Wayland clipboard on a headless compositor, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the history worker and the clipboard reader under ThreadSanitizer;
+# each fuzz target for a short while; and last the debug build with every unit, widget and
+# end-to-end test on a real X server and a Wayland compositor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ bash scripts/check-layers.sh
 jobs=$(nproc)
 section() { printf '\n=== %s ===\n' "$*"; }
 
-section "Release build with the benchmarks"
+section "Release build of the program and the benchmarks"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 
@@ -39,7 +40,7 @@ TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/sanitizer
 
 section "Fuzz targets"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target veltrane_fuzzers
 bash tests/fuzz/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-30}"
 
 section "Debug build: unit, widget and end-to-end tests"
