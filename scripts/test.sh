@@ -32,7 +32,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 section "ThreadSanitizer: the history worker and the clipboard reader"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target veltrane_history_tests veltrane_x11_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/history/veltrane_history_tests
+# The history threads wake the user-interface thread with queued calls, whose events QtCore
+# allocates and frees out of ThreadSanitizer's sight (the file says which reports it drops).
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/sanitizers/tsan-qt-core.supp" \
+  build/tsan/tests/unit/history/veltrane_history_tests
 # Qt's threads talk to libxcb and libdbus, which ThreadSanitizer cannot see into (the file says
 # which reports it drops); the test forks the other programs it plays.
 TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/sanitizers/tsan-qt-xcb.supp" \

@@ -1,8 +1,5 @@
 #include "history/HistoryQueries.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <span>
 #include <utility>
 
@@ -11,22 +8,13 @@ namespace veltrane::history {
 HistoryQueries::HistoryQueries(const QString& databasePath, QObject* parent)
     : QObject(parent), m_path(databasePath)
 {
-    m_answerFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_answerFd >= 0) {
-        m_answerNotifier = std::make_unique<QSocketNotifier>(m_answerFd, QSocketNotifier::Read);
-        connect(m_answerNotifier.get(), &QSocketNotifier::activated, this,
-                &HistoryQueries::deliver);
-    }
+    connect(&m_answered, &ThreadNotice::ready, this, &HistoryQueries::deliver);
     m_thread = std::thread([this] { run(); });
 }
 
 HistoryQueries::~HistoryQueries()
 {
     close();
-    m_answerNotifier.reset();
-    if (m_answerFd >= 0) {
-        ::close(m_answerFd);
-    }
 }
 
 void HistoryQueries::close()
@@ -85,9 +73,9 @@ void HistoryQueries::run()
             request.typed.isEmpty() ? reader->rowIds() : reader->searchIds(request.typed);
 
         lock.lock();
-        if (!isOvertaken(request.number) && m_answerFd >= 0) {
+        if (!isOvertaken(request.number)) {
             m_answer = Answer{request.number, std::move(ids)};
-            ::eventfd_write(m_answerFd, 1);
+            m_answered.post();
         }
     }
     lock.unlock();
@@ -96,10 +84,6 @@ void HistoryQueries::run()
 
 void HistoryQueries::deliver()
 {
-    eventfd_t signalled = 0;
-    if (::eventfd_read(m_answerFd, &signalled) != 0) {
-        return;
-    }
     std::optional<Answer> answer;
     {
         const std::lock_guard lock(m_mutex);

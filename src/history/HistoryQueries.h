@@ -2,10 +2,10 @@
 
 #include "history/HistoryDatabase.h"
 #include "history/StoredForm.h"
+#include "history/ThreadNotice.h"
 
 #include <QList>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 
 #include <atomic>
@@ -23,8 +23,7 @@ namespace veltrane::history {
 // second reading connection, so they never wait for a long search.
 //
 // The id thread takes only the newest request: one that arrives while another runs stops the
-// running query at its next step. As in the history worker, the thread hands its answer over
-// through an eventfd and never calls into Qt.
+// running query at its next step.
 class HistoryQueries : public QObject {
     Q_OBJECT
 
@@ -80,8 +79,8 @@ private:
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 
-    int m_answerFd = -1;
-    std::unique_ptr<QSocketNotifier> m_answerNotifier;
+    // The id thread tells this object's thread about an answer through it.
+    ThreadNotice m_answered{this};
 
     std::unique_ptr<HistoryDatabase> m_rowReader;
 };

@@ -1,8 +1,5 @@
 #include "history/HistoryWorker.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -28,31 +25,13 @@ HistoryWorker::HistoryWorker(const QString& databasePath, int historyLimit,
       m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
       m_historyLimit(historyLimit)
 {
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_wakeFd >= 0) {
-        m_wakeNotifier = std::make_unique<QSocketNotifier>(m_wakeFd, QSocketNotifier::Read);
-        connect(m_wakeNotifier.get(), &QSocketNotifier::activated, this,
-                &HistoryWorker::announceChanges);
-    }
+    connect(&m_stored, &ThreadNotice::ready, this, &HistoryWorker::changed);
     m_thread = std::thread([this] { run(); });
 }
 
 HistoryWorker::~HistoryWorker()
 {
     close();
-    m_wakeNotifier.reset();
-    if (m_wakeFd >= 0) {
-        ::close(m_wakeFd);
-    }
-}
-
-void HistoryWorker::announceChanges()
-{
-    // Reading resets the count, however many bursts it holds.
-    eventfd_t bursts = 0;
-    if (::eventfd_read(m_wakeFd, &bursts) == 0) {
-        Q_EMIT changed();
-    }
 }
 
 bool HistoryWorker::isUsable()
@@ -154,9 +133,7 @@ void HistoryWorker::run()
         }
         if (storedSinceSignal) {
             storedSinceSignal = false;
-            if (m_wakeFd >= 0) {
-                ::eventfd_write(m_wakeFd, 1);
-            }
+            m_stored.post();
         }
         if (m_queue.empty()) {
             if (m_closed) {

@@ -2,10 +2,10 @@
 
 #include "history/HistoryDatabase.h"
 #include "history/StoredForm.h"
+#include "history/ThreadNotice.h"
 
 #include <QList>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 #include <QStringView>
 
@@ -102,7 +102,6 @@ private:
     };
 
     void run();
-    void announceChanges();
     bool isDue(const Pending& pending) const;
     bool waitUntilOpened();
     template <typename Query> auto read(Query query);
@@ -127,10 +126,8 @@ private:
     std::atomic<bool> m_closeRequested{false};
     std::thread m_thread;
 
-    // The worker thread tells the owner's event loop about stored statements through this
-    // eventfd and never calls into Qt itself, so no Qt object crosses the threads.
-    int m_wakeFd = -1;
-    std::unique_ptr<QSocketNotifier> m_wakeNotifier;
+    // The worker thread tells the owner's event loop about stored statements through it.
+    ThreadNotice m_stored{this};
 
     std::mutex m_readMutex;
     std::unique_ptr<HistoryDatabase> m_reader;
