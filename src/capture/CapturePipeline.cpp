@@ -211,7 +211,7 @@ void CapturePipeline::capture(const platform::ClipboardView& view)
     QString text;
     if (hasText) {
         text = view.text();
-        scratch.kind = KindText.toString();
+        scratch.kind = SlotKind::Text;
         scratch.text = text;
         if (!text.isEmpty() && saveHistory)
             m_history.addText(text, date);
@@ -219,7 +219,7 @@ void CapturePipeline::capture(const platform::ClipboardView& view)
     QStringList paths;
     if (hasFiles) {
         paths = view.fileList();
-        scratch.kind = KindFileList.toString();
+        scratch.kind = SlotKind::FileList;
         scratch.files = paths;
         if (!paths.isEmpty() && saveHistory)
             m_history.addFiles(paths, date);
@@ -231,11 +231,11 @@ void CapturePipeline::capture(const platform::ClipboardView& view)
     ClipSlot& current = m_table.record(SlotTable::CurrentEntry);
     current.files.clear();
     if (hasText) {
-        current.kind = KindText.toString();
+        current.kind = SlotKind::Text;
         current.text = text;
     }
     if (hasFiles) {
-        current.kind = KindFileList.toString();
+        current.kind = SlotKind::FileList;
         current.files = paths;
     }
     current.timeLabel = timeLabel(m_table.now());

@@ -3,6 +3,34 @@
 using namespace Qt::StringLiterals;
 
 namespace veltrane::capture {
+namespace {
+
+constexpr QStringView TextName = u"CF_TEXT";
+constexpr QStringView FileListName = u"CF_HDROP";
+
+} // namespace
+
+QStringView storedKindName(SlotKind kind)
+{
+    switch (kind) {
+    case SlotKind::Text:
+        return TextName;
+    case SlotKind::FileList:
+        return FileListName;
+    case SlotKind::None:
+        break;
+    }
+    return {};
+}
+
+SlotKind slotKindNamed(QStringView name)
+{
+    if (name == TextName)
+        return SlotKind::Text;
+    if (name == FileListName)
+        return SlotKind::FileList;
+    return SlotKind::None;
+}
 
 QString timeLabel(const QDateTime& when)
 {

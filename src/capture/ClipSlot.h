@@ -10,14 +10,17 @@ namespace veltrane::capture {
 // Slots 1 to 12 hold entries; record 0 is the current entry, 13 the scratch entry, 14 the spare.
 inline constexpr int SlotCount = 12;
 
-// The two kinds of entry; an empty `kind` means no entry.
-inline constexpr QStringView KindText = u"CF_TEXT";
-inline constexpr QStringView KindFileList = u"CF_HDROP";
+// The two kinds of entry, and no entry.
+enum class SlotKind { None, Text, FileList };
+
+// The kind's name in a slot's record file: "CF_TEXT" or "CF_HDROP", empty for no entry.
+QStringView storedKindName(SlotKind kind);
+// The kind a record file's name stands for; any other text stands for no entry.
+SlotKind slotKindNamed(QStringView name);
 
 // One record of the slot table.
 struct ClipSlot {
-    // KindText, KindFileList or empty.
-    QString kind;
+    SlotKind kind = SlotKind::None;
     // Full paths of the files; meaningful only for a file list.
     QStringList files;
     // Local time of the entry as "(hh:mm) ".

@@ -90,7 +90,7 @@ AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, Ed
 
     editor.editorWriting = fromTextPage;
     ClipSlot& slot = table.record(n);
-    const bool fileList = slot.kind == KindFileList;
+    const bool fileList = slot.kind == SlotKind::FileList;
     putOnClipboard(clipboard, fileList, text);
     if (fileList) {
         slot.files = absoluteEditorPaths(text, editorPathBase());

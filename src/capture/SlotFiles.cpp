@@ -40,15 +40,15 @@ QByteArray encodeLines(const QList<QStringView>& lines)
 
 QByteArray encodeSlotRecord(const ClipSlot& slot)
 {
-    return encodeLines({slot.kind, slot.timeLabel, slot.text});
+    return encodeLines({storedKindName(slot.kind).toString(), slot.timeLabel, slot.text});
 }
 
 ClipSlot decodeSlotRecord(QByteArrayView bytes)
 {
     ClipSlot slot;
     const QStringList lines = linesOf(bytes);
-    if (!lines.isEmpty() && (lines[0] == KindText || lines[0] == KindFileList))
-        slot.kind = lines[0];
+    if (!lines.isEmpty())
+        slot.kind = slotKindNamed(lines[0]);
     if (lines.size() > 1)
         slot.timeLabel = lines[1];
     for (qsizetype i = 2; i < lines.size(); ++i) {

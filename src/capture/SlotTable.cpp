@@ -28,9 +28,9 @@ bool exists(const QString& path)
 // The snapshot a slot gets when the clipboard cannot give one: its text or its file list alone.
 SnapshotRecords minimalSnapshot(const ClipSlot& slot)
 {
-    if (slot.kind == KindFileList)
+    if (slot.kind == SlotKind::FileList)
         return {{platform::format::FileList, platform::encodeFileList(slot.files)}};
-    if (slot.kind == KindText)
+    if (slot.kind == SlotKind::Text)
         return {{platform::format::UnicodeText, platform::encodeUnicodeText(slot.text)}};
     return {};
 }
@@ -106,7 +106,7 @@ void SlotTable::load()
         loadRecord(n);
     reuniteInterruptedMove();
     for (const int n : storedNumbers()) {
-        if (!record(n).kind.isEmpty() && !exists(snapshotPath(n)))
+        if (record(n).kind != SlotKind::None && !exists(snapshotPath(n)))
             writeSnapshotFile(snapshotPath(n), minimalSnapshot(record(n)));
     }
     compact();
@@ -141,7 +141,7 @@ void SlotTable::loadRecord(int n)
     slot = {};
     if (const auto bytes = app::readStateFile(recordPath(n), MaxTextFileSize))
         slot = decodeSlotRecord(*bytes);
-    if (slot.kind != KindFileList)
+    if (slot.kind != SlotKind::FileList)
         return;
     if (const auto bytes = app::readStateFile(listPath(n), MaxTextFileSize))
         slot.files = decodeSlotList(*bytes);
@@ -159,10 +159,12 @@ void SlotTable::reuniteInterruptedMove()
     int leftoverCount = 0;
     for (const int n : QList<int>{CurrentEntry} + storedNumbers()) {
         const ClipSlot& slot = record(n);
-        const bool hasRecord = n == CurrentEntry ? exists(recordPath(n)) : !slot.kind.isEmpty();
+        const bool hasRecord =
+            n == CurrentEntry ? exists(recordPath(n)) : slot.kind != SlotKind::None;
         const bool snapshot = exists(snapshotPath(n));
         const bool list = exists(listPath(n));
-        if (n != CurrentEntry && hasRecord && (!snapshot || (slot.kind == KindFileList && !list))) {
+        if (n != CurrentEntry && hasRecord &&
+            (!snapshot || (slot.kind == SlotKind::FileList && !list))) {
             lacking = n;
             ++lackingCount;
         } else if (!hasRecord && (snapshot || list)) {
@@ -174,7 +176,7 @@ void SlotTable::reuniteInterruptedMove()
         return;
     if (!exists(snapshotPath(lacking)) && exists(snapshotPath(leftover)))
         m_files->rename(snapshotPath(leftover), snapshotPath(lacking));
-    if (record(lacking).kind == KindFileList && !exists(listPath(lacking)) &&
+    if (record(lacking).kind == SlotKind::FileList && !exists(listPath(lacking)) &&
         exists(listPath(leftover))) {
         m_files->rename(listPath(leftover), listPath(lacking));
         loadRecord(lacking);
@@ -185,12 +187,12 @@ void SlotTable::reuniteInterruptedMove()
 void SlotTable::compact()
 {
     for (int n = 1; n <= m_usedCount; ++n) {
-        if (record(n).kind.isEmpty())
+        if (record(n).kind == SlotKind::None)
             deleteFiles(n);
     }
     int kept = 0;
     for (int n = 1; n <= m_usedCount; ++n) {
-        if (record(n).kind.isEmpty())
+        if (record(n).kind == SlotKind::None)
             continue;
         ++kept;
         if (kept == n)
@@ -206,7 +208,7 @@ void SlotTable::compact()
 
 void SlotTable::recoverSpare()
 {
-    if (!record(SpareEntry).kind.isEmpty() && m_usedCount < SlotCount) {
+    if (record(SpareEntry).kind != SlotKind::None && m_usedCount < SlotCount) {
         ++m_usedCount;
         assignmentRec(m_usedCount, SpareEntry);
         moveFiles(SpareEntry, m_usedCount);
@@ -228,8 +230,8 @@ void SlotTable::adoptInterruptedCapture()
         return;
     loadRecord(CurrentEntry);
     const ClipSlot& entry = record(CurrentEntry);
-    const bool whole =
-        !entry.kind.isEmpty() && (entry.kind != KindFileList || exists(listPath(CurrentEntry)));
+    const bool whole = entry.kind != SlotKind::None &&
+                       (entry.kind != SlotKind::FileList || exists(listPath(CurrentEntry)));
     if (whole && findSlot(CurrentEntry) == 0)
         appendAsNewest(CurrentEntry);
     else
@@ -242,7 +244,7 @@ void SlotTable::assignmentRec(int dst, int src)
     ClipSlot& to = record(dst);
     const ClipSlot& from = record(src);
     to.kind = from.kind;
-    if (from.kind == KindFileList)
+    if (from.kind == SlotKind::FileList)
         to.files = from.files;
     to.timeLabel = from.timeLabel;
     to.text = from.text;
@@ -254,9 +256,9 @@ bool SlotTable::comparisonRec(int a, int b) const
     const ClipSlot& y = record(b);
     if (x.kind != y.kind)
         return false;
-    if (x.kind == KindFileList)
+    if (x.kind == SlotKind::FileList)
         return x.files == y.files;
-    if (x.kind == KindText)
+    if (x.kind == SlotKind::Text)
         return x.text == y.text;
     return true;
 }
@@ -312,7 +314,7 @@ void SlotTable::appendAsNewest(int entry)
 void SlotTable::moveToEnd(int n)
 {
     int last = 0;
-    while (last < SlotCount && !record(last + 1).kind.isEmpty())
+    while (last < SlotCount && record(last + 1).kind != SlotKind::None)
         ++last;
     if (n < 1 || n >= last)
         return;
@@ -335,7 +337,7 @@ void SlotTable::moveToEnd(int n)
 
 void SlotTable::removeSlot(int n)
 {
-    if (n < 1 || n > m_usedCount || record(n).kind.isEmpty())
+    if (n < 1 || n > m_usedCount || record(n).kind == SlotKind::None)
         return;
     int& edited = m_editor.editedSlot;
     if (edited == n)
@@ -345,7 +347,7 @@ void SlotTable::removeSlot(int n)
     deleteFiles(n);
     record(n) = {};
     for (int i = n; i < SlotCount; ++i) {
-        if (record(i + 1).kind.isEmpty())
+        if (record(i + 1).kind == SlotKind::None)
             continue;
         assignmentRec(i, i + 1);
         moveFiles(i + 1, i);
@@ -360,7 +362,7 @@ bool SlotTable::writeRecordFiles(int n)
 {
     const ClipSlot& slot = record(n);
     bool written = true;
-    if (slot.kind == KindFileList)
+    if (slot.kind == SlotKind::FileList)
         written = app::writeStateFile(listPath(n), encodeSlotList(slot.files),
                                       app::Durability::CrashSafe);
     else

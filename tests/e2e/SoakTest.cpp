@@ -96,10 +96,10 @@ protected:
         if (!bytes)
             return;
         const capture::ClipSlot slot = capture::decodeSlotRecord(*bytes);
-        if (slot.kind == capture::KindText) {
+        if (slot.kind == capture::SlotKind::Text) {
             EXPECT_TRUE(soakTextIndex(slot.text).has_value())
                 << name << ": " << slot.text.left(200);
-        } else if (slot.kind != capture::KindFileList) {
+        } else if (slot.kind != capture::SlotKind::FileList) {
             EXPECT_TRUE(slot.text.isEmpty()) << name << ": " << slot.text.left(200);
         }
     }
@@ -177,13 +177,13 @@ protected:
                 }
                 return std::nullopt;
             };
-            if (slot.kind == capture::KindText) {
+            if (slot.kind == capture::SlotKind::Text) {
                 EXPECT_FALSE(list.has_value());
                 const auto text = stored(platform::format::UnicodeText);
                 ASSERT_TRUE(text.has_value());
                 EXPECT_EQ(platform::decodeUnicodeText(*text), slot.text);
             } else {
-                ASSERT_EQ(slot.kind, capture::KindFileList);
+                ASSERT_EQ(slot.kind, capture::SlotKind::FileList);
                 ASSERT_TRUE(list.has_value());
                 const auto files = stored(platform::format::FileList);
                 ASSERT_TRUE(files.has_value());

@@ -22,8 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView input(data, static_cast<qsizetype>(size));
 
     const ClipSlot slot = decodeSlotRecord(input);
-    if (!slot.kind.isEmpty() && slot.kind != KindText && slot.kind != KindFileList)
-        std::abort();
     const QByteArray record = encodeSlotRecord(slot);
     const ClipSlot again = decodeSlotRecord(record);
     if (!sameRecord(slot, again) || encodeSlotRecord(again) != record)

@@ -349,7 +349,7 @@ void EditorWindow::openSlot(int n)
     m_services.link.editedSlot = n;
     m_services.link.editorWriting = false;
     const capture::ClipSlot& slot = m_services.slots.record(n);
-    if (slot.kind == capture::KindFileList) {
+    if (slot.kind == capture::SlotKind::FileList) {
         m_kind = capture::EditedKind::FileList;
         m_edit->setPlainText(slot.files.join(u'\n'));
         setPage(Page::Files);

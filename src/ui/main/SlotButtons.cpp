@@ -34,7 +34,7 @@ qsizetype textCount(const QString& text)
 
 bool isFilled(const capture::ClipSlot& slot)
 {
-    return slot.kind == capture::KindText || slot.kind == capture::KindFileList;
+    return slot.kind != capture::SlotKind::None;
 }
 
 SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, int language,
@@ -43,7 +43,7 @@ SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, int la
     if (!isFilled(slot))
         return {false, mainwindow::EmptySlotCaption.in(language), {}};
     const QString head = QString::number(n) + u". "_s + slot.timeLabel;
-    if (slot.kind == capture::KindText) {
+    if (slot.kind == capture::SlotKind::Text) {
         return {true,
                 head + mainwindow::TextKindWord.in(language),
                 {QString(), textPreview(slot.text),

@@ -105,7 +105,7 @@ TEST_F(CapturePipelineTest, ANewTextGivesAHistoryRowASlotAndThePopup)
 
     EXPECT_EQ(history.rows, QList<HistoryRow>{textRow(u"A"_s)});
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
-    EXPECT_EQ(current().kind, u"CF_TEXT"_s);
+    EXPECT_EQ(current().kind, SlotKind::Text);
     EXPECT_EQ(current().text, u"A"_s);
     EXPECT_EQ(current().timeLabel, u"(14:30) "_s);
     ASSERT_EQ(popups.size(), 1);
@@ -143,7 +143,7 @@ TEST_F(CapturePipelineTest, AnEmptyTextIsASlotButNoRow)
     copyFormats({textFormat({})});
     EXPECT_TRUE(history.rows.isEmpty());
     ASSERT_EQ(world.table.usedCount(), 1);
-    EXPECT_EQ(world.table.record(1).kind, u"CF_TEXT"_s);
+    EXPECT_EQ(world.table.record(1).kind, SlotKind::Text);
     EXPECT_EQ(world.table.record(1).text, QString());
 }
 
@@ -155,7 +155,7 @@ TEST_F(CapturePipelineTest, TextWithAFileListIsAFileListEntryCarryingTheText)
     EXPECT_EQ(history.rows, (QList<HistoryRow>{textRow(u"note"_s), filesRow(paths)}));
     ASSERT_EQ(world.table.usedCount(), 1);
     const ClipSlot& slot = world.table.record(1);
-    EXPECT_EQ(slot.kind, u"CF_HDROP"_s);
+    EXPECT_EQ(slot.kind, SlotKind::FileList);
     EXPECT_EQ(slot.files, paths);
     EXPECT_EQ(slot.text, u"note"_s);
     EXPECT_EQ(decodeSlotRecord(contentOf(world.file(u"cp.r.1"_s))).text, u"note"_s);
@@ -167,7 +167,7 @@ TEST_F(CapturePipelineTest, AFileListAloneKeepsTheTextOfThePreviousCapture)
     copy(u"A"_s);
     copy(u"FB"_s);
     EXPECT_EQ(history.rows.last(), filesRow(pathsOf(u"FB"_s)));
-    EXPECT_EQ(current().kind, u"CF_HDROP"_s);
+    EXPECT_EQ(current().kind, SlotKind::FileList);
     EXPECT_EQ(current().files, pathsOf(u"FB"_s));
     EXPECT_EQ(current().text, u"A"_s);
     EXPECT_EQ(world.table.usedCount(), 2);
@@ -197,11 +197,11 @@ TEST_F(CapturePipelineTest, AnImageEmptiesOnlyTheFileListsOfTheEntries)
     for (const int n : {SlotTable::ScratchEntry, SlotTable::CurrentEntry}) {
         SCOPED_TRACE(n);
         const ClipSlot& entry = world.table.record(n);
-        EXPECT_EQ(entry.kind, u"CF_HDROP"_s);
+        EXPECT_EQ(entry.kind, SlotKind::FileList);
         EXPECT_TRUE(entry.files.isEmpty());
         EXPECT_EQ(entry.text, u"A"_s);
     }
-    EXPECT_EQ(decodeSlotRecord(contentOf(world.file(u"cp.r.0"_s))).kind, u"CF_HDROP"_s);
+    EXPECT_EQ(decodeSlotRecord(contentOf(world.file(u"cp.r.0"_s))).kind, SlotKind::FileList);
     EXPECT_TRUE(decodeSlotList(contentOf(world.file(u"cp.sl.0"_s))).isEmpty());
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s, u"FB"_s}));
 
@@ -245,7 +245,7 @@ TEST_F(CapturePipelineTest, WhileTrackingIsPausedOnlyThePopupAndTheToolbarFollow
     copy(u"A"_s);
     EXPECT_TRUE(history.rows.isEmpty());
     EXPECT_EQ(world.table.usedCount(), 0);
-    EXPECT_TRUE(current().kind.isEmpty());
+    EXPECT_TRUE(current().kind == SlotKind::None);
     ASSERT_EQ(popups.size(), 1);
     EXPECT_EQ(popups[0].text, u"A"_s);
     EXPECT_EQ(pipeline.toolbar(), (ToolbarState{true, true, true}));

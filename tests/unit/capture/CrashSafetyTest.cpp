@@ -26,8 +26,8 @@ QStringList loadedNames(const SlotTable& table)
     QStringList names;
     for (int n = 1; n <= table.usedCount(); ++n) {
         const ClipSlot& slot = table.record(n);
-        names.append(slot.kind == KindFileList ? slot.files.value(0).section(u'/', 2, 2)
-                                               : slot.text);
+        names.append(slot.kind == SlotKind::FileList ? slot.files.value(0).section(u'/', 2, 2)
+                                                     : slot.text);
     }
     return names;
 }

@@ -85,7 +85,7 @@ TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
     EXPECT_EQ(slot.text, u"edited\nтекст"_s);
     EXPECT_EQ(slot.timeLabel, label);
     const ClipSlot stored = decodeSlotRecord(contentOf(world.table.recordPath(2)));
-    EXPECT_EQ(stored.kind, KindText);
+    EXPECT_EQ(stored.kind, SlotKind::Text);
     EXPECT_EQ(stored.text, slot.text);
     EXPECT_EQ(stored.timeLabel, label);
     EXPECT_EQ(snapshotValue(world.table.snapshotPath(2), format::UnicodeText,
@@ -116,7 +116,7 @@ TEST(EditorAccept, AFileListSlotTakesTheNonEmptyLinesForCopying)
     EXPECT_EQ(world.table.record(2).files, paths);
     EXPECT_TRUE(world.table.record(2).text.isEmpty());
     EXPECT_EQ(decodeSlotList(contentOf(world.table.listPath(2))), paths);
-    EXPECT_EQ(decodeSlotRecord(contentOf(world.table.recordPath(2))).kind, KindFileList);
+    EXPECT_EQ(decodeSlotRecord(contentOf(world.table.recordPath(2))).kind, SlotKind::FileList);
     EXPECT_EQ(snapshotValue(world.table.snapshotPath(2), format::FileList,
                             veltrane::platform::decodeFileList),
               paths);

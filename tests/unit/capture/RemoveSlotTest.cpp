@@ -123,8 +123,8 @@ QStringList namesOf(const SlotTable& table, int count)
     QStringList names;
     for (int n = 1; n <= count; ++n) {
         const ClipSlot& slot = table.record(n);
-        names.append(slot.kind == KindFileList ? slot.files.value(0).section(u'/', 2, 2)
-                                               : slot.text);
+        names.append(slot.kind == SlotKind::FileList ? slot.files.value(0).section(u'/', 2, 2)
+                                                     : slot.text);
     }
     return names;
 }

@@ -11,7 +11,7 @@ namespace {
 
 TEST(SlotRecordFile, WritesKindLabelAndTextAsUtf8LinesWithCrLf)
 {
-    const ClipSlot slot{u"CF_TEXT"_s, {}, u"(09:05) "_s, u"Привет\r\nsecond"_s};
+    const ClipSlot slot{SlotKind::Text, {}, u"(09:05) "_s, u"Привет\r\nsecond"_s};
     EXPECT_EQ(encodeSlotRecord(slot),
               QByteArray("CF_TEXT\r\n(09:05) \r\n\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"
                          "\r\nsecond\r\n"));
@@ -25,7 +25,7 @@ TEST(SlotRecordFile, WritesEveryTextAsItsLinesConvertedOneByOne)
     const QString texts[] = {u"😀 beyond the basic plane"_s, QString(QChar(0xD83D)),
                              u"a"_s + QChar(0xDE00) + u"b"_s, QString()};
     for (const QString& text : texts) {
-        const ClipSlot slot{u"CF_TEXT"_s, {}, u"(09:05) "_s + QChar(0xD800), text};
+        const ClipSlot slot{SlotKind::Text, {}, u"(09:05) "_s + QChar(0xD800), text};
         EXPECT_EQ(encodeSlotRecord(slot),
                   "CF_TEXT\r\n" + slot.timeLabel.toUtf8() + "\r\n" + text.toUtf8() + "\r\n")
             << text.toUtf8().toHex().toStdString();
@@ -37,30 +37,31 @@ TEST(SlotRecordFile, ReadsTheLinesBack)
     struct Case {
         const char* name;
         QByteArray file;
-        QString kind;
+        SlotKind kind;
         QString label;
         QString text;
     };
     const Case cases[] = {
-        {"text", "CF_TEXT\r\n(23:59) \r\nabc\r\n", u"CF_TEXT"_s, u"(23:59) "_s, u"abc"_s},
-        {"file list", "CF_HDROP\r\n(00:00) \r\n\r\n", u"CF_HDROP"_s, u"(00:00) "_s, {}},
-        {"blank leading lines are dropped", "CF_TEXT\r\nL\r\n\r\n\r\nA\r\n", u"CF_TEXT"_s, u"L"_s,
+        {"text", "CF_TEXT\r\n(23:59) \r\nabc\r\n", SlotKind::Text, u"(23:59) "_s, u"abc"_s},
+        {"file list", "CF_HDROP\r\n(00:00) \r\n\r\n", SlotKind::FileList, u"(00:00) "_s, {}},
+        {"blank leading lines are dropped", "CF_TEXT\r\nL\r\n\r\n\r\nA\r\n", SlotKind::Text, u"L"_s,
          u"A"_s},
-        {"a final line break survives", "CF_TEXT\r\nL\r\nA\r\n\r\n", u"CF_TEXT"_s, u"L"_s,
+        {"a final line break survives", "CF_TEXT\r\nL\r\nA\r\n\r\n", SlotKind::Text, u"L"_s,
          u"A\r\n"_s},
-        {"inner blank lines survive", "CF_TEXT\r\nL\r\nA\r\n\r\nB\r\n", u"CF_TEXT"_s, u"L"_s,
+        {"inner blank lines survive", "CF_TEXT\r\nL\r\nA\r\n\r\nB\r\n", SlotKind::Text, u"L"_s,
          u"A\r\n\r\nB"_s},
-        {"lone LF and CR stay in the text", "CF_TEXT\r\nL\r\na\nb\rc\r\n", u"CF_TEXT"_s, u"L"_s,
+        {"lone LF and CR stay in the text", "CF_TEXT\r\nL\r\na\nb\rc\r\n", SlotKind::Text, u"L"_s,
          u"a\nb\rc"_s},
-        {"last line without a break", "CF_TEXT\r\nL\r\nend", u"CF_TEXT"_s, u"L"_s, u"end"_s},
-        {"unknown kind reads as empty", "CF_BITMAP\r\nL\r\nx\r\n", {}, u"L"_s, u"x"_s},
-        {"kind must match exactly", "cf_text\r\nL\r\nx\r\n", {}, u"L"_s, u"x"_s},
-        {"kind only", "CF_TEXT\r\n", u"CF_TEXT"_s, {}, {}},
+        {"last line without a break", "CF_TEXT\r\nL\r\nend", SlotKind::Text, u"L"_s, u"end"_s},
+        {"unknown kind reads as no entry", "CF_BITMAP\r\nL\r\nx\r\n", SlotKind::None, u"L"_s,
+         u"x"_s},
+        {"kind must match exactly", "cf_text\r\nL\r\nx\r\n", SlotKind::None, u"L"_s, u"x"_s},
+        {"kind only", "CF_TEXT\r\n", SlotKind::Text, {}, {}},
         {"byte order mark",
          "\xef\xbb\xbf"
          "CF_TEXT\r\nL\r\nx\r\n",
-         u"CF_TEXT"_s, u"L"_s, u"x"_s},
-        {"empty file", "", {}, {}, {}},
+         SlotKind::Text, u"L"_s, u"x"_s},
+        {"empty file", "", SlotKind::None, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,7 +75,7 @@ TEST(SlotRecordFile, ReadsTheLinesBack)
 
 TEST(SlotRecordFile, AnEmptyLineBeforeATextIsLostOnTheWayThroughTheFile)
 {
-    const ClipSlot slot{u"CF_TEXT"_s, {}, u"(10:00) "_s, u"\r\nA"_s};
+    const ClipSlot slot{SlotKind::Text, {}, u"(10:00) "_s, u"\r\nA"_s};
     EXPECT_EQ(decodeSlotRecord(encodeSlotRecord(slot)).text, u"A"_s);
 }
 

@@ -16,7 +16,7 @@ namespace {
 const QStringList Twelve{u"A"_s, u"B"_s, u"FC"_s, u"D"_s, u"E"_s, u"FF"_s,
                          u"G"_s, u"H"_s, u"I"_s,  u"J"_s, u"K"_s, u"FL"_s};
 
-ClipSlot makeSlot(const QString& kind, const QStringList& files, const QString& text,
+ClipSlot makeSlot(SlotKind kind, const QStringList& files, const QString& text,
                   const QString& label = u"(10:00) "_s)
 {
     return ClipSlot{kind, files, label, text};
@@ -33,26 +33,26 @@ TEST(AssignmentRec, CopiesTheRecordAndReplacesFilesOnlyForAFileList)
 {
     SlotWorld world;
     SlotTable& table = world.table;
-    table.record(1) = makeSlot(u"CF_HDROP"_s, {u"/old"_s}, u"old text"_s, u"(01:01) "_s);
+    table.record(1) = makeSlot(SlotKind::FileList, {u"/old"_s}, u"old text"_s, u"(01:01) "_s);
 
-    table.record(2) = makeSlot(u"CF_TEXT"_s, {u"/ignored"_s}, u"new text"_s, u"(02:02) "_s);
+    table.record(2) = makeSlot(SlotKind::Text, {u"/ignored"_s}, u"new text"_s, u"(02:02) "_s);
     table.assignmentRec(1, 2);
-    EXPECT_EQ(table.record(1).kind, u"CF_TEXT"_s);
+    EXPECT_EQ(table.record(1).kind, SlotKind::Text);
     EXPECT_EQ(table.record(1).text, u"new text"_s);
     EXPECT_EQ(table.record(1).timeLabel, u"(02:02) "_s);
     EXPECT_EQ(table.record(1).files, QStringList{u"/old"_s});
 
-    table.record(3) = makeSlot(u"CF_HDROP"_s, {u"/x"_s, u"/y"_s}, {}, u"(03:03) "_s);
+    table.record(3) = makeSlot(SlotKind::FileList, {u"/x"_s, u"/y"_s}, {}, u"(03:03) "_s);
     table.assignmentRec(1, 3);
-    EXPECT_EQ(table.record(1).kind, u"CF_HDROP"_s);
+    EXPECT_EQ(table.record(1).kind, SlotKind::FileList);
     EXPECT_EQ(table.record(1).files, (QStringList{u"/x"_s, u"/y"_s}));
     EXPECT_EQ(table.record(1).text, QString());
 }
 
 TEST(ComparisonRec, ComparesKindAndTheContentOfThatKind)
 {
-    const QString text = u"CF_TEXT"_s;
-    const QString list = u"CF_HDROP"_s;
+    const SlotKind text = SlotKind::Text;
+    const SlotKind list = SlotKind::FileList;
     struct Case {
         const char* name;
         ClipSlot a;
@@ -75,7 +75,8 @@ TEST(ComparisonRec, ComparesKindAndTheContentOfThatKind)
         {"fewer files", makeSlot(list, {u"/a"_s, u"/b"_s}, {}), makeSlot(list, {u"/a"_s}, {}),
          false},
         {"other kind, same text", makeSlot(text, {}, u"x"_s), makeSlot(list, {}, u"x"_s), false},
-        {"two empty records", makeSlot({}, {}, u"x"_s), makeSlot({}, {u"/a"_s}, u"y"_s), true},
+        {"two empty records", makeSlot(SlotKind::None, {}, u"x"_s),
+         makeSlot(SlotKind::None, {u"/a"_s}, u"y"_s), true},
     };
     SlotWorld world;
     for (const Case& c : cases) {
@@ -298,7 +299,7 @@ TEST(Load, CurrentScratchAndSpareEntriesStartEmpty)
     ASSERT_TRUE(QFile::exists(world.file(u"cp.r.0"_s)));
     Reloaded again(world.dir.path());
     for (const int n : {SlotTable::CurrentEntry, SlotTable::ScratchEntry, SlotTable::SpareEntry})
-        EXPECT_TRUE(again.table.record(n).kind.isEmpty()) << n;
+        EXPECT_TRUE(again.table.record(n).kind == SlotKind::None) << n;
     EXPECT_EQ(again.table.usedCount(), 1);
 }
 
@@ -306,7 +307,7 @@ TEST(Load, ABlankLineBeforeATextDoesNotSurviveARestart)
 {
     SlotWorld world;
     world.clipboard.setText(u"\r\nA"_s);
-    world.table.record(SlotTable::CurrentEntry) = makeSlot(u"CF_TEXT"_s, {}, u"\r\nA"_s);
+    world.table.record(SlotTable::CurrentEntry) = makeSlot(SlotKind::Text, {}, u"\r\nA"_s);
     const auto view = world.clipboard.readNow();
     ASSERT_TRUE(world.table.saveClipboard(view.get()));
 

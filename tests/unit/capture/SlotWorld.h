@@ -34,10 +34,10 @@ inline ClipSlot entrySlot(const QString& name)
 {
     ClipSlot slot;
     if (isFileListName(name)) {
-        slot.kind = KindFileList.toString();
+        slot.kind = SlotKind::FileList;
         slot.files = pathsOf(name);
     } else {
-        slot.kind = KindText.toString();
+        slot.kind = SlotKind::Text;
         slot.text = name;
     }
     return slot;
@@ -69,8 +69,8 @@ inline ::testing::AssertionResult holdsEntry(const SlotTable& table, int n, cons
         return ::testing::AssertionFailure()
                << "slot " << n << " should hold " << name.toStdString() << ": " << what;
     };
-    if (slot.kind != expected.kind || (slot.kind == KindText && slot.text != expected.text) ||
-        (slot.kind == KindFileList && slot.files != expected.files))
+    if (slot.kind != expected.kind || (slot.kind == SlotKind::Text && slot.text != expected.text) ||
+        (slot.kind == SlotKind::FileList && slot.files != expected.files))
         return fail("the record differs");
     const ClipSlot stored = decodeSlotRecord(contentOf(table.recordPath(n)));
     if (stored.kind != slot.kind || stored.text != slot.text || stored.timeLabel != slot.timeLabel)
@@ -98,7 +98,7 @@ inline ::testing::AssertionResult slotsAre(const SlotTable& table, const QString
     for (int n = static_cast<int>(names.size()) + 1; n <= SlotTable::SpareEntry; ++n) {
         if (n == SlotTable::ScratchEntry)
             continue;
-        if (!table.record(n).kind.isEmpty())
+        if (table.record(n).kind != SlotKind::None)
             return ::testing::AssertionFailure() << "record " << n << " is not empty";
         for (const QString& path : {table.snapshotPath(n), table.recordPath(n), table.listPath(n)})
             if (QFile::exists(path))

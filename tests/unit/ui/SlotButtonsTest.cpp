@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 using namespace veltrane::ui;
 using veltrane::capture::ClipSlot;
 using veltrane::capture::EditorLink;
+using veltrane::capture::SlotKind;
 using veltrane::capture::SlotTable;
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -41,12 +42,12 @@ int tenPerUnit(const QString& line)
 
 ClipSlot textSlot(const QString& text, const QString& label = u"(15:45) "_s)
 {
-    return ClipSlot{u"CF_TEXT"_s, {}, label, text};
+    return ClipSlot{SlotKind::Text, {}, label, text};
 }
 
 ClipSlot fileSlot(const QStringList& files, const QString& label = u"(15:45) "_s)
 {
-    return ClipSlot{u"CF_HDROP"_s, files, label, {}};
+    return ClipSlot{SlotKind::FileList, files, label, {}};
 }
 
 // Five pixels for every unit: no line of these tests needs fitting.
@@ -249,7 +250,7 @@ TEST(SlotButtons, ButtonsKeepWhatTheyShowUntilTheNextRepaint)
 {
     Slots slots;
     slots.table.record(1) = textSlot(u"one"_s);
-    slots.table.record(2) = ClipSlot{u"CF_OTHER"_s, {}, u"(15:45) "_s, u"two"_s};
+    slots.table.record(2) = ClipSlot{SlotKind::None, {}, u"(15:45) "_s, u"two"_s};
     SlotButtons buttons(tenPerUnit);
     buttons.repaintSlotButtons(slots.table, English);
     EXPECT_FALSE(buttons.button(2).enabled);
