@@ -144,10 +144,10 @@ std::unique_ptr<ui::options::OptionsDialog> ProgramWindows::createOptions()
     return options;
 }
 
-std::unique_ptr<update::AboutWindow> ProgramWindows::createAbout()
+std::unique_ptr<ui::about::AboutWindow> ProgramWindows::createAbout()
 {
-    return std::make_unique<update::AboutWindow>(
-        update::AboutServices{m_session.state(), *m_updates, m_drag, *m_platform.desktop});
+    return std::make_unique<ui::about::AboutWindow>(
+        ui::about::AboutServices{m_session.state(), *m_updates, m_drag, *m_platform.desktop});
 }
 
 } // namespace veltrane

@@ -67,7 +67,7 @@ private:
     std::unique_ptr<ui::browser::HistoryBrowser> createHistoryBrowser();
     std::unique_ptr<ui::notify::PopupWindow> createPopup();
     std::unique_ptr<ui::options::OptionsDialog> createOptions();
-    std::unique_ptr<update::AboutWindow> createAbout();
+    std::unique_ptr<ui::about::AboutWindow> createAbout();
 
     platform::Platform& m_platform;
     app::Session& m_session;
@@ -89,7 +89,7 @@ private:
         [this] { return createHistoryBrowser(); }};
     ui::CreatedOnUse<ui::notify::PopupWindow> m_popup{[this] { return createPopup(); }};
     ui::CreatedOnUse<ui::options::OptionsDialog> m_options{[this] { return createOptions(); }};
-    ui::CreatedOnUse<update::AboutWindow> m_about{[this] { return createAbout(); }};
+    ui::CreatedOnUse<ui::about::AboutWindow> m_about{[this] { return createAbout(); }};
 };
 
 } // namespace veltrane

@@ -108,8 +108,8 @@ int runCopyHelper(int argc, char** argv, const QStringList& arguments)
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::CopyHelper,
                                          QCoreApplication::applicationFilePath());
-    return veltrane::files::runCopyHelper(arguments, session.savedLanguage(),
-                                          platform->memoryTrimmer.get());
+    return veltrane::ui::progress::runCopyHelper(arguments, session.savedLanguage(),
+                                                 platform->memoryTrimmer.get());
 }
 
 int runRenamer(int argc, char** argv, const QStringList& arguments)
@@ -118,7 +118,7 @@ int runRenamer(int argc, char** argv, const QStringList& arguments)
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::Renamer,
                                          QCoreApplication::applicationFilePath());
-    return veltrane::rename::runRenamer(arguments, session.savedLanguage(), *platform);
+    return veltrane::ui::renamer::runRenamer(arguments, session.savedLanguage(), *platform);
 }
 
 // `action NAME` only asks the running instance: it needs no window system, and it never takes the

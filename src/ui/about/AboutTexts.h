@@ -2,7 +2,7 @@
 
 #include "ui/common/Language.h"
 
-namespace veltrane::update::about {
+namespace veltrane::ui::about::texts {
 
 using ui::BilingualText;
 
@@ -28,4 +28,4 @@ inline constexpr BilingualText InsecureServer{u"The update server must be an htt
 inline constexpr BilingualText FromPackageManager{u"This copy is updated by your package manager.",
                                                   u"Эта копия обновляется менеджером пакетов."};
 
-} // namespace veltrane::update::about
+} // namespace veltrane::ui::about::texts

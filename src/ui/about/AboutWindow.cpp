@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::update {
+namespace veltrane::ui::about {
 namespace {
 
 constexpr QSize Size(433, 160);
@@ -27,7 +27,7 @@ constexpr int CheckDelayMs = 100;
 
 QString version()
 {
-    return QString::fromUtf16(ProgramVersion);
+    return QString::fromUtf16(app::ProgramVersion);
 }
 
 } // namespace
@@ -102,7 +102,7 @@ AboutWindow::AboutWindow(AboutServices services)
     m_checkDelay.setSingleShot(true);
     m_checkDelay.setInterval(CheckDelayMs);
     connect(&m_checkDelay, &QTimer::timeout, this, &AboutWindow::runCheck);
-    connect(&m_services.service, &UpdateService::statusChanged, this, &AboutWindow::render);
+    connect(&m_services.service, &update::UpdateService::statusChanged, this, &AboutWindow::render);
     setLanguage();
     render();
 }
@@ -117,11 +117,11 @@ void AboutWindow::open()
 void AboutWindow::setLanguage()
 {
     const int language = m_services.state.settings.language;
-    setWindowTitle(about::Caption.in(language) + QString::fromUtf16(about::CaptionSeparator) +
+    setWindowTitle(texts::Caption.in(language) + QString::fromUtf16(texts::CaptionSeparator) +
                    QString::fromUtf16(app::ProgramTitle));
-    m_update->setText(about::UpdateButton.in(language));
+    m_update->setText(texts::UpdateButton.in(language));
     m_update->setToolTip(m_services.service.canInstall() ? QString()
-                                                         : about::FromPackageManager.in(language));
+                                                         : texts::FromPackageManager.in(language));
     render();
 }
 
@@ -157,44 +157,44 @@ void AboutWindow::runCheck()
 void AboutWindow::render()
 {
     const int language = m_services.state.settings.language;
-    const UpdateService& service = m_services.service;
+    const update::UpdateService& service = m_services.service;
     QString text;
     StatusIcon::Look look = StatusIcon::Look::Done;
     switch (service.status()) {
-    case UpdateStatus::Idle:
+    case update::UpdateStatus::Idle:
         look = StatusIcon::Look::None;
         break;
-    case UpdateStatus::Checking:
-        text = about::Checking.in(language);
+    case update::UpdateStatus::Checking:
+        text = texts::Checking.in(language);
         look = StatusIcon::Look::Turning;
         break;
-    case UpdateStatus::Downloading:
-        text = about::Downloading.in(language);
+    case update::UpdateStatus::Downloading:
+        text = texts::Downloading.in(language);
         look = StatusIcon::Look::Turning;
         break;
-    case UpdateStatus::HandedOver:
-        text = about::Downloading.in(language);
+    case update::UpdateStatus::HandedOver:
+        text = texts::Downloading.in(language);
         break;
-    case UpdateStatus::Latest:
-        text = about::Latest.in(language);
+    case update::UpdateStatus::Latest:
+        text = texts::Latest.in(language);
         break;
-    case UpdateStatus::NewVersion:
-        text = about::NewVersion.in(language) + service.newVersion();
+    case update::UpdateStatus::NewVersion:
+        text = texts::NewVersion.in(language) + service.newVersion();
         break;
-    case UpdateStatus::Unavailable:
-        text = about::Unavailable.in(language);
+    case update::UpdateStatus::Unavailable:
+        text = texts::Unavailable.in(language);
         look = StatusIcon::Look::Failed;
         break;
-    case UpdateStatus::InsecureServer:
-        text = about::InsecureServer.in(language);
+    case update::UpdateStatus::InsecureServer:
+        text = texts::InsecureServer.in(language);
         look = StatusIcon::Look::Failed;
         break;
     }
     m_status->setText(text);
     if (look != m_statusIcon->look())
         m_statusIcon->setLook(look);
-    m_update->setVisible(service.status() == UpdateStatus::NewVersion);
+    m_update->setVisible(service.status() == update::UpdateStatus::NewVersion);
     m_update->setEnabled(service.canInstall());
 }
 
-} // namespace veltrane::update
+} // namespace veltrane::ui::about

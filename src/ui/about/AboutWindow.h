@@ -16,15 +16,17 @@ namespace veltrane::ui {
 class BorderlessWindow;
 class DragState;
 } // namespace veltrane::ui
-
 namespace veltrane::update {
+class UpdateService;
+}
+
+namespace veltrane::ui::about {
 
 class StatusIcon;
-class UpdateService;
 
 struct AboutServices {
     app::AppState& state;
-    UpdateService& service;
+    update::UpdateService& service;
     ui::DragState& drag;
     const platform::Desktop& desktop;
 };
@@ -66,4 +68,4 @@ private:
     QTimer m_checkDelay;
 };
 
-} // namespace veltrane::update
+} // namespace veltrane::ui::about

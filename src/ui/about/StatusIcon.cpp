@@ -4,7 +4,7 @@
 #include <QPolygonF>
 #include <QtMath>
 
-namespace veltrane::update {
+namespace veltrane::ui::about {
 namespace {
 
 constexpr int FrameCount = 11;
@@ -96,4 +96,4 @@ void StatusIcon::step()
     setPixmap(m_frames[m_frame]);
 }
 
-} // namespace veltrane::update
+} // namespace veltrane::ui::about

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-namespace veltrane::update {
+namespace veltrane::ui::about {
 
 // The 16 by 16 status icon: a turning wheel of eleven pictures while a check or download runs,
 // a still picture after it, and a failure picture. The wheel's timer runs only while it turns.
@@ -33,4 +33,4 @@ private:
     Look m_look = Look::None;
 };
 
-} // namespace veltrane::update
+} // namespace veltrane::ui::about

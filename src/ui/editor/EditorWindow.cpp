@@ -195,14 +195,14 @@ EditorWindow::EditorWindow(EditorServices services)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &EditorWindow::closeEditor);
 
-    m_transfer =
-        new files::TransferDialog(m_services.state, m_services.drag, *m_services.platform.launcher,
-                                  m_services.folderPicker, *m_services.platform.desktop);
-    connect(m_transfer, &files::TransferDialog::editorFocusRequested, this, [this] {
+    m_transfer = new transfer::TransferDialog(
+        m_services.state, m_services.drag, *m_services.platform.launcher, m_services.folderPicker,
+        *m_services.platform.desktop);
+    connect(m_transfer, &transfer::TransferDialog::editorFocusRequested, this, [this] {
         raise();
         activateWindow();
     });
-    connect(m_transfer, &files::TransferDialog::pickerRunning, this, [this](bool running) {
+    connect(m_transfer, &transfer::TransferDialog::pickerRunning, this, [this](bool running) {
         if (running)
             m_services.focus.pause();
         else
@@ -665,7 +665,7 @@ void EditorWindow::showOwnProperties(const QStringList& paths)
 {
     if (!m_properties)
         m_properties =
-            std::make_unique<files::PropertiesWindow>(m_services.state.settings.language);
+            std::make_unique<properties::PropertiesWindow>(m_services.state.settings.language);
     m_properties->setLanguage(m_services.state.settings.language);
     m_properties->showPaths(paths);
     m_properties->show();

@@ -21,10 +21,12 @@ namespace veltrane::capture {
 class SlotTable;
 struct EditorLink;
 } // namespace veltrane::capture
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 class PropertiesWindow;
+}
+namespace veltrane::ui::transfer {
 class TransferDialog;
-} // namespace veltrane::files
+}
 namespace veltrane::platform {
 class FolderPicker;
 struct Platform;
@@ -110,7 +112,7 @@ public:
     void showProperties();
     // Our own window, where the desktop shows no properties of its own.
     void showOwnProperties(const QStringList& paths);
-    files::PropertiesWindow* propertiesWindow() const { return m_properties.get(); }
+    properties::PropertiesWindow* propertiesWindow() const { return m_properties.get(); }
     void renameFiles();
 
     // The close button and Esc: the main window gets the focus, the editor hides, unpinned.
@@ -125,7 +127,7 @@ public:
 
     QPlainTextEdit& editBox() const { return *m_edit; }
     PictureButton& button(Command command) const;
-    files::TransferDialog& transferDialog() const { return *m_transfer; }
+    transfer::TransferDialog& transferDialog() const { return *m_transfer; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -168,8 +170,8 @@ private:
     PictureButton* m_pin = nullptr;
     PictureButton* m_close = nullptr;
     QLabel* m_grip = nullptr;
-    files::TransferDialog* m_transfer = nullptr;
-    std::unique_ptr<files::PropertiesWindow> m_properties;
+    transfer::TransferDialog* m_transfer = nullptr;
+    std::unique_ptr<properties::PropertiesWindow> m_properties;
 
     capture::EditedKind m_kind = capture::EditedKind::None;
     // Reads of the clipboard asked for by "Show clipboard"; only the newest is shown.

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 
 int runCopyHelper(const QStringList& arguments, int language,
                   platform::MemoryTrimmer* memoryTrimmer)
@@ -18,11 +18,11 @@ int runCopyHelper(const QStringList& arguments, int language,
     // The list file lies in the data folder, which also keeps the register of partial copies.
     const QString listFile = arguments.value(3);
     const QString dataFolder = listFile.isEmpty() ? QString() : QFileInfo(listFile).path();
-    TemporaryFileRegister::removeLeftovers(dataFolder);
-    TemporaryFileRegister temporaries(dataFolder);
+    files::TemporaryFileRegister::removeLeftovers(dataFolder);
+    files::TemporaryFileRegister temporaries(dataFolder);
     LocalFileOperations operations(language, {}, &temporaries);
-    const CopyJobOutcome outcome = runCopyJob(arguments, operations, memoryTrimmer);
-    if (outcome.problem != CopyJobOutcome::Problem::None) {
+    const files::CopyJobOutcome outcome = files::runCopyJob(arguments, operations, memoryTrimmer);
+    if (outcome.problem != files::CopyJobOutcome::Problem::None) {
         QMessageBox message(QMessageBox::Critical, u"Veltrane"_s, copyJobMessage(outcome, language),
                             QMessageBox::Ok);
         message.exec();
@@ -30,4 +30,4 @@ int runCopyHelper(const QStringList& arguments, int language,
     return outcome.exitCode();
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

@@ -6,7 +6,7 @@ namespace veltrane::platform {
 class MemoryTrimmer;
 }
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 
 // The copy helper process, `veltrane copy MODE FOLDER LIST`: runs the job with its own progress
 // window and error messages in `language` (0 English, 1 Russian), says why when the job could
@@ -17,4 +17,4 @@ namespace veltrane::files {
 int runCopyHelper(const QStringList& arguments, int language,
                   platform::MemoryTrimmer* memoryTrimmer = nullptr);
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 namespace {
 
 using ui::BilingualText;
@@ -46,14 +46,14 @@ constexpr BilingualText ModeNotANumber{u"'%1' is not a valid integer value.",
 
 } // namespace
 
-QString transferTitle(Operation operation, int language)
+QString transferTitle(files::Operation operation, int language)
 {
     switch (operation) {
-    case Operation::Move:
+    case files::Operation::Move:
         return MoveTitle.in(language);
-    case Operation::Copy:
+    case files::Operation::Copy:
         return CopyTitle.in(language);
-    case Operation::Delete:
+    case files::Operation::Delete:
         return DeleteTitle.in(language);
     }
     return {};
@@ -69,39 +69,39 @@ QString skipCaption(int language)
     return Skip.in(language);
 }
 
-QString transferFailure(Operation operation, int language)
+QString transferFailure(files::Operation operation, int language)
 {
     switch (operation) {
-    case Operation::Move:
+    case files::Operation::Move:
         return MoveFailure.in(language);
-    case Operation::Copy:
+    case files::Operation::Copy:
         return CopyFailure.in(language);
-    case Operation::Delete:
+    case files::Operation::Delete:
         return DeleteFailure.in(language);
     }
     return {};
 }
 
-QString transferReason(const TransferError& error, int language)
+QString transferReason(const files::TransferError& error, int language)
 {
     switch (error.problem) {
-    case TransferProblem::System:
+    case files::TransferProblem::System:
         return error.systemText();
-    case TransferProblem::IntoItself:
+    case files::TransferProblem::IntoItself:
         return IntoItself.in(language);
-    case TransferProblem::OntoItself:
+    case files::TransferProblem::OntoItself:
         return OntoItself.in(language);
-    case TransferProblem::RootFolder:
+    case files::TransferProblem::RootFolder:
         return RootFolder.in(language);
-    case TransferProblem::RelativePath:
+    case files::TransferProblem::RelativePath:
         return RelativePath.in(language);
-    case TransferProblem::NamelessItem:
+    case files::TransferProblem::NamelessItem:
         return NamelessItem.in(language);
     }
     return {};
 }
 
-QString modesNotKeptMessage(const TransferResult& result, int language)
+QString modesNotKeptMessage(const files::TransferResult& result, int language)
 {
     if (result.modesNotKept == 0)
         return {};
@@ -109,20 +109,20 @@ QString modesNotKeptMessage(const TransferResult& result, int language)
            result.firstModeNotKept.path + u"\n\n"_s + result.firstModeNotKept.systemText();
 }
 
-QString copyJobMessage(const CopyJobOutcome& outcome, int language)
+QString copyJobMessage(const files::CopyJobOutcome& outcome, int language)
 {
     switch (outcome.problem) {
-    case CopyJobOutcome::Problem::None:
+    case files::CopyJobOutcome::Problem::None:
         return {};
-    case CopyJobOutcome::Problem::UnreadableList:
+    case files::CopyJobOutcome::Problem::UnreadableList:
         return UnreadableList.in(language) + u'\n' + outcome.subject + u"\n\n"_s +
                outcome.systemText;
-    case CopyJobOutcome::Problem::ModeNotANumber:
+    case files::CopyJobOutcome::Problem::ModeNotANumber:
         return ModeNotANumber.in(language).arg(outcome.subject);
-    case CopyJobOutcome::Problem::RelativePath:
+    case files::CopyJobOutcome::Problem::RelativePath:
         return RelativeListPath.in(language) + u'\n' + outcome.subject;
     }
     return {};
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

@@ -4,10 +4,10 @@
 
 #include <QMessageBox>
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 
 LocalFileOperations::LocalFileOperations(int language, WindowedTransferObserver::Clock clock,
-                                         TemporaryFileLog* temporaries)
+                                         files::TemporaryFileLog* temporaries)
     : m_language(language), m_clock(std::move(clock)), m_temporaries(temporaries)
 {}
 
@@ -15,8 +15,8 @@ void LocalFileOperations::run(Operation operation, const QStringList& sources,
                               const QString& targetFolder)
 {
     WindowedTransferObserver observer(operation, m_language, m_clock);
-    const TransferResult result =
-        FileTransfer(observer, nullptr, m_temporaries).run(operation, sources, targetFolder);
+    const files::TransferResult result =
+        files::FileTransfer(observer, nullptr, m_temporaries).run(operation, sources, targetFolder);
     const QString modes = modesNotKeptMessage(result, m_language);
     if (modes.isEmpty())
         return;
@@ -26,4 +26,4 @@ void LocalFileOperations::run(Operation operation, const QStringList& sources,
     message.exec();
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

@@ -3,7 +3,7 @@
 #include "platform/FileOperations.h"
 #include "ui/progress/ProgressWindow.h"
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 
 // Moves, copies and deletes with the transfer engine on this thread, showing its own progress
 // window and error messages in `language`, and after the transfer one message about the copies
@@ -12,14 +12,14 @@ namespace veltrane::files {
 class LocalFileOperations final : public platform::FileOperations {
 public:
     explicit LocalFileOperations(int language, WindowedTransferObserver::Clock clock = {},
-                                 TemporaryFileLog* temporaries = nullptr);
+                                 files::TemporaryFileLog* temporaries = nullptr);
 
     void run(Operation operation, const QStringList& sources, const QString& targetFolder) override;
 
 private:
     int m_language;
     WindowedTransferObserver::Clock m_clock;
-    TemporaryFileLog* m_temporaries;
+    files::TemporaryFileLog* m_temporaries;
 };
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 namespace {
 
 constexpr int PathWidth = 420;
@@ -19,7 +19,7 @@ constexpr int BarMaximum = 1000;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(Operation operation, int language, QWidget* parent)
+ProgressWindow::ProgressWindow(files::Operation operation, int language, QWidget* parent)
     : QDialog(parent), m_path(new QLabel(this)), m_bar(new QProgressBar(this)),
       m_cancel(new QPushButton(cancelCaption(language), this))
 {
@@ -39,7 +39,7 @@ ProgressWindow::ProgressWindow(Operation operation, int language, QWidget* paren
     layout->addLayout(buttons);
 }
 
-void ProgressWindow::showProgress(const TransferProgress& progress)
+void ProgressWindow::showProgress(const files::TransferProgress& progress)
 {
     m_path->setText(
         QFontMetrics(m_path->font()).elidedText(progress.currentPath, Qt::ElideMiddle, PathWidth));
@@ -53,8 +53,9 @@ void ProgressWindow::reject()
     m_cancel->setEnabled(false);
 }
 
-std::unique_ptr<QMessageBox> createErrorMessage(Operation operation, const TransferError& error,
-                                                int language, QWidget* parent)
+std::unique_ptr<QMessageBox> createErrorMessage(files::Operation operation,
+                                                const files::TransferError& error, int language,
+                                                QWidget* parent)
 {
     auto message = std::make_unique<QMessageBox>(parent);
     message->setIcon(QMessageBox::Warning);
@@ -70,14 +71,15 @@ std::unique_ptr<QMessageBox> createErrorMessage(Operation operation, const Trans
     return message;
 }
 
-ErrorAnswer answerOf(const QMessageBox& message)
+files::ErrorAnswer answerOf(const QMessageBox& message)
 {
     const QAbstractButton* clicked = message.clickedButton();
-    return clicked && clicked->objectName() == QStringLiteral("skip") ? ErrorAnswer::Skip
-                                                                      : ErrorAnswer::Cancel;
+    return clicked && clicked->objectName() == QStringLiteral("skip") ? files::ErrorAnswer::Skip
+                                                                      : files::ErrorAnswer::Cancel;
 }
 
-WindowedTransferObserver::WindowedTransferObserver(Operation operation, int language, Clock clock)
+WindowedTransferObserver::WindowedTransferObserver(files::Operation operation, int language,
+                                                   Clock clock)
     : m_operation(operation), m_language(language), m_clock(std::move(clock)),
       m_window(operation, language)
 {
@@ -88,7 +90,7 @@ WindowedTransferObserver::WindowedTransferObserver(Operation operation, int lang
     m_start = m_clock();
 }
 
-void WindowedTransferObserver::progress(const TransferProgress& progress)
+void WindowedTransferObserver::progress(const files::TransferProgress& progress)
 {
     const qint64 now = m_clock();
     const bool due = now - m_lastEvents >= EventIntervalMs;
@@ -103,7 +105,7 @@ void WindowedTransferObserver::progress(const TransferProgress& progress)
     QCoreApplication::processEvents();
 }
 
-ErrorAnswer WindowedTransferObserver::error(const TransferError& error)
+files::ErrorAnswer WindowedTransferObserver::error(const files::TransferError& error)
 {
     QWidget* parent = m_window.isVisible() ? &m_window : nullptr;
     const std::unique_ptr<QMessageBox> message =
@@ -112,4 +114,4 @@ ErrorAnswer WindowedTransferObserver::error(const TransferError& error)
     return answerOf(*message);
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

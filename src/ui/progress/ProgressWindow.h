@@ -13,7 +13,7 @@ class QMessageBox;
 class QProgressBar;
 class QPushButton;
 
-namespace veltrane::files {
+namespace veltrane::ui::progress {
 
 // The progress window of one transfer: the current path, a bar and Cancel. Closing the window
 // or pressing Escape asks to cancel, as Cancel does; the window stays until the transfer ends.
@@ -21,9 +21,9 @@ class ProgressWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    ProgressWindow(Operation operation, int language, QWidget* parent = nullptr);
+    ProgressWindow(files::Operation operation, int language, QWidget* parent = nullptr);
 
-    void showProgress(const TransferProgress& progress);
+    void showProgress(const files::TransferProgress& progress);
     bool cancelRequested() const { return m_cancelRequested; }
 
     void reject() override;
@@ -36,15 +36,16 @@ private:
 };
 
 // The error message of one failed item: the path and why, with Skip and Cancel.
-std::unique_ptr<QMessageBox> createErrorMessage(Operation operation, const TransferError& error,
-                                                int language, QWidget* parent = nullptr);
+std::unique_ptr<QMessageBox> createErrorMessage(files::Operation operation,
+                                                const files::TransferError& error, int language,
+                                                QWidget* parent = nullptr);
 // The answer the message was closed with; Cancel unless Skip was chosen.
-ErrorAnswer answerOf(const QMessageBox& message);
+files::ErrorAnswer answerOf(const QMessageBox& message);
 
 // Shows a transfer that runs on this thread: the progress window once it has taken
 // ShowDelayMs, kept painted and answering between files and chunks, and an error message
 // for each failed item.
-class WindowedTransferObserver final : public TransferObserver {
+class WindowedTransferObserver final : public files::TransferObserver {
 public:
     // Milliseconds on a steady clock.
     using Clock = std::function<qint64()>;
@@ -53,16 +54,16 @@ public:
     // How often pending window events are handled while the transfer runs.
     static constexpr qint64 EventIntervalMs = 30;
 
-    WindowedTransferObserver(Operation operation, int language, Clock clock = {});
+    WindowedTransferObserver(files::Operation operation, int language, Clock clock = {});
 
-    void progress(const TransferProgress& progress) override;
-    ErrorAnswer error(const TransferError& error) override;
+    void progress(const files::TransferProgress& progress) override;
+    files::ErrorAnswer error(const files::TransferError& error) override;
     bool cancelRequested() override { return m_window.cancelRequested(); }
 
     ProgressWindow& window() { return m_window; }
 
 private:
-    Operation m_operation;
+    files::Operation m_operation;
     int m_language;
     QElapsedTimer m_elapsed;
     Clock m_clock;
@@ -71,4 +72,4 @@ private:
     ProgressWindow m_window;
 };
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::progress

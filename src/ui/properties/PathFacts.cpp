@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 namespace {
 
 std::size_t lookupBufferSize()
@@ -132,4 +132,4 @@ FolderTotal sumFolder(const QString& folder, const std::atomic<bool>& stop,
     return total;
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 
 enum class PathKind { Missing, File, Folder, Link, Other };
 
@@ -44,4 +44,4 @@ FolderTotal sumFolder(const QString& folder, const std::atomic<bool>& stop,
                       const std::function<void(const FolderTotal&)>& progress = {},
                       int progressEvery = 1000);
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties

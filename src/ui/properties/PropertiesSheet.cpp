@@ -8,9 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 
-using namespace propertytexts;
+using namespace texts;
 
 PropertiesSheet::PropertiesSheet(QObject* parent) : QObject(parent) {}
 
@@ -202,4 +202,4 @@ QStringList PropertiesSheet::tableRow(qsizetype index, int language) const
             item.group};
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties

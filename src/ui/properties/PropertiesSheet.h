@@ -11,7 +11,7 @@
 
 class QThread;
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 
 // The facts the properties window shows for a list of paths, as rows of text in either language.
 // The facts of each path are gathered at once; the contents of folders are added up on a worker
@@ -70,4 +70,4 @@ private:
     quint64 m_generation = 0;
 };
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files::propertytexts {
+namespace veltrane::ui::properties::texts {
 namespace {
 
 bool russian(int language)
@@ -130,4 +130,4 @@ QString timeText(const QDateTime& time)
     return time.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
-} // namespace veltrane::files::propertytexts
+} // namespace veltrane::ui::properties::texts

@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace veltrane::files::propertytexts {
+namespace veltrane::ui::properties::texts {
 
 using ui::BilingualText;
 
@@ -51,4 +51,4 @@ QString permissionsText(uint mode);
 // Local time, "2024-06-11 14:05:09".
 QString timeText(const QDateTime& time);
 
-} // namespace veltrane::files::propertytexts
+} // namespace veltrane::ui::properties::texts

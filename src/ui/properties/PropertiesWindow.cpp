@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 
 // On top, like the slot editor it is opened from, which would otherwise cover it.
 PropertiesWindow::PropertiesWindow(int language, QWidget* parent)
@@ -76,7 +76,7 @@ void PropertiesWindow::fitHeight()
 
 void PropertiesWindow::showSheet()
 {
-    using namespace propertytexts;
+    using namespace texts;
     setWindowTitle(m_sheet.title(m_language));
     m_close->setText(CloseButton.in(m_language));
 
@@ -162,4 +162,4 @@ QList<QStringList> PropertiesWindow::shownTable() const
     return lines;
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties

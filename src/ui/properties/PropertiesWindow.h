@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 
 // The program's own properties window, for desktops whose file manager cannot show one: the
 // facts of one path as a list of labelled values; for several paths their count and total size
@@ -46,4 +46,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties

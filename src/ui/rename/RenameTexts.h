@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace veltrane::rename {
+namespace veltrane::ui::renamer {
 
 using ui::BilingualText;
 
@@ -74,4 +74,4 @@ inline constexpr std::array<BilingualText, 3> ExtCaseItems{{
 }};
 } // namespace texts
 
-} // namespace veltrane::rename
+} // namespace veltrane::ui::renamer

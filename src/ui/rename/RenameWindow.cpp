@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::rename {
+namespace veltrane::ui::renamer {
 
 namespace {
 
@@ -54,19 +54,19 @@ QPushButton* actionButton(QWidget* parent, const QRect& geometry, const QString&
 // field: it keeps its last value.
 class NumberSpinBox final : public QSpinBox {
 public:
-    NumberSpinBox(NumberField field, QWidget* parent, const QRect& geometry, qint64 value)
+    NumberSpinBox(rename::NumberField field, QWidget* parent, const QRect& geometry, qint64 value)
         : QSpinBox(parent), m_field(field)
     {
-        const FieldRange range = fieldRange(field);
+        const rename::FieldRange range = fieldRange(field);
         setRange(static_cast<int>(range.lowest), static_cast<int>(range.highest));
         setValue(static_cast<int>(value));
         setGeometry(geometry);
     }
 
-    void fixup(QString& input) const override { input = valueOnLeave(m_field, input).text; }
+    void fixup(QString& input) const override { input = rename::valueOnLeave(m_field, input).text; }
 
 private:
-    NumberField m_field;
+    rename::NumberField m_field;
 };
 
 QLabel* label(QWidget* parent, QPoint position)
@@ -115,7 +115,7 @@ RenameWindow::RenameWindow(RenameWindowServices services, const QStringList& pat
     applyTexts();
     // The start value leaves room for the counter of the last file.
     m_settings.startValue =
-        std::min(m_settings.startValue, startValueLimit(m_model.oldFileNames().size()));
+        std::min(m_settings.startValue, rename::startValueLimit(m_model.oldFileNames().size()));
     m_start->setValue(static_cast<int>(m_settings.startValue));
     refreshStartPreview();
     recompute();
@@ -152,11 +152,12 @@ void RenameWindow::buildControls()
     m_hexadecimal = new QRadioButton(group);
     m_hexadecimal->setGeometry(16, 144, 281, 17);
     m_startLabel = label(group, {24, 168});
-    m_start =
-        new NumberSpinBox(NumberField::StartValue, group, {24, 185, 89, 22}, m_settings.startValue);
+    m_start = new NumberSpinBox(rename::NumberField::StartValue, group, {24, 185, 89, 22},
+                                m_settings.startValue);
     m_startPreview = label(group, {119, 188});
     m_digitsLabel = label(group, {199, 168});
-    m_digits = new NumberSpinBox(NumberField::Digits, group, {199, 185, 90, 22}, m_settings.digits);
+    m_digits = new NumberSpinBox(rename::NumberField::Digits, group, {199, 185, 90, 22},
+                                 m_settings.digits);
     auto* line = new QFrame(group);
     line->setGeometry(24, 213, 265, 1);
     line->setFrameStyle(QFrame::HLine | QFrame::Plain);
@@ -164,10 +165,10 @@ void RenameWindow::buildControls()
     m_deleteCharacters = new QCheckBox(group);
     m_deleteCharacters->setGeometry(24, 220, 265, 17);
     m_deleteFromLabel = label(group, {24, 243});
-    m_deleteFrom =
-        new NumberSpinBox(NumberField::DeleteFrom, group, {24, 262, 49, 22}, m_settings.deleteFrom);
+    m_deleteFrom = new NumberSpinBox(rename::NumberField::DeleteFrom, group, {24, 262, 49, 22},
+                                     m_settings.deleteFrom);
     m_deleteCountLabel = label(group, {96, 243});
-    m_deleteCount = new NumberSpinBox(NumberField::DeleteCount, group, {96, 262, 49, 22},
+    m_deleteCount = new NumberSpinBox(rename::NumberField::DeleteCount, group, {96, 262, 49, 22},
                                       m_settings.deleteCount);
 
     m_replaceGroup = new QGroupBox(this);
@@ -209,8 +210,8 @@ void RenameWindow::buildControls()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
-    m_grid->setColumnWidth(RenameListModel::OldNameColumn, 150);
-    m_grid->setColumnWidth(RenameListModel::NewNameColumn, 191);
+    m_grid->setColumnWidth(rename::RenameListModel::OldNameColumn, 150);
+    m_grid->setColumnWidth(rename::RenameListModel::NewNameColumn, 191);
 
     m_totalLabel = label(this, {319, 431});
     QFont bold = font();
@@ -247,17 +248,18 @@ void RenameWindow::connectControls()
     connect(m_insert, &QPushButton::clicked, this,
             [this] { m_insertMenu->popup(m_insert->mapToGlobal(QPoint(0, 0))); });
     connect(m_hexadecimal, &QRadioButton::toggled, this, [this](bool on) {
-        m_settings.counterBase = on ? CounterBase::Hexadecimal : CounterBase::Decimal;
+        m_settings.counterBase =
+            on ? rename::CounterBase::Hexadecimal : rename::CounterBase::Decimal;
         recompute();
     });
     // Every value a field takes, typed, stepped or given on leaving the field, counts at once.
-    const auto number = [this](NumberField field, QSpinBox* box) {
+    const auto number = [this](rename::NumberField field, QSpinBox* box) {
         connect(box, &QSpinBox::valueChanged, this, [=, this] { numberChanged(field, box); });
     };
-    number(NumberField::StartValue, m_start);
-    number(NumberField::Digits, m_digits);
-    number(NumberField::DeleteFrom, m_deleteFrom);
-    number(NumberField::DeleteCount, m_deleteCount);
+    number(rename::NumberField::StartValue, m_start);
+    number(rename::NumberField::Digits, m_digits);
+    number(rename::NumberField::DeleteFrom, m_deleteFrom);
+    number(rename::NumberField::DeleteCount, m_deleteCount);
     connect(m_deleteCharacters, &QCheckBox::toggled, this, [this](bool on) {
         m_settings.deleteCharacters = on;
         recompute();
@@ -281,15 +283,15 @@ void RenameWindow::connectControls()
         recompute();
     });
     connect(m_priority, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_settings.priority = static_cast<RenamePriority>(index);
+        m_settings.priority = static_cast<rename::RenamePriority>(index);
         recompute();
     });
     connect(m_nameCase, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_settings.nameCase = static_cast<NameCaseMode>(index);
+        m_settings.nameCase = static_cast<rename::NameCaseMode>(index);
         recompute();
     });
     connect(m_extCase, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_settings.extCase = static_cast<ExtCaseMode>(index);
+        m_settings.extCase = static_cast<rename::ExtCaseMode>(index);
         recompute();
     });
     connect(m_forbidden, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -354,7 +356,7 @@ void RenameWindow::applyTexts()
     m_model.setLanguage(l);
 
     m_insertMenu->clear();
-    for (const TemplateTag& item : TemplateTags) {
+    for (const rename::TemplateTag& item : rename::TemplateTags) {
         if (item.separatorBefore)
             m_insertMenu->addSeparator();
         const QStringView tag = item.tag;
@@ -364,7 +366,7 @@ void RenameWindow::applyTexts()
 
 void RenameWindow::applyControls()
 {
-    const RenamerControls controls = controlsFor(
+    const rename::RenamerControls controls = controlsFor(
         m_state, m_settings.useTemplate, m_settings.deleteCharacters, m_settings.replaceText);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              m_useTemplate, m_replaceText, m_priority, m_nameCaseLabel, m_nameCase, m_extCaseLabel,
@@ -387,7 +389,7 @@ void RenameWindow::applyControls()
     m_progress->setVisible(controls.progressShown);
 }
 
-void RenameWindow::setState(RenamerState state)
+void RenameWindow::setState(rename::RenamerState state)
 {
     m_state = state;
     applyControls();
@@ -401,11 +403,11 @@ void RenameWindow::recompute()
 
 void RenameWindow::refreshStartPreview()
 {
-    m_startPreview->setText(startValuePreview(m_settings.startValue, m_settings.digits));
+    m_startPreview->setText(rename::startValuePreview(m_settings.startValue, m_settings.digits));
     m_startPreview->adjustSize();
 }
 
-void RenameWindow::numberChanged(NumberField field, QSpinBox* box)
+void RenameWindow::numberChanged(rename::NumberField field, QSpinBox* box)
 {
     const qint64 value = valueOnChange(field, box->cleanText(), m_model.oldFileNames().size())
                              .value_or(box->value());
@@ -415,29 +417,29 @@ void RenameWindow::numberChanged(NumberField field, QSpinBox* box)
         return;
     }
     switch (field) {
-    case NumberField::StartValue:
+    case rename::NumberField::StartValue:
         m_settings.startValue = value;
         break;
-    case NumberField::Digits:
+    case rename::NumberField::Digits:
         m_settings.digits = static_cast<int>(value);
         break;
-    case NumberField::DeleteFrom:
+    case rename::NumberField::DeleteFrom:
         m_settings.deleteFrom = static_cast<int>(value);
         break;
-    case NumberField::DeleteCount:
+    case rename::NumberField::DeleteCount:
         m_settings.deleteCount = static_cast<int>(value);
         break;
     }
-    if (field == NumberField::StartValue || field == NumberField::Digits)
+    if (field == rename::NumberField::StartValue || field == rename::NumberField::Digits)
         refreshStartPreview();
     recompute();
 }
 
 void RenameWindow::chooseTag(QStringView tag)
 {
-    const TemplateEdit edit =
-        insertTag(m_template->text(), m_template->cursorPosition(), m_template->selectionStart(),
-                  m_template->selectedText().size(), tag);
+    const rename::TemplateEdit edit =
+        rename::insertTag(m_template->text(), m_template->cursorPosition(),
+                          m_template->selectionStart(), m_template->selectedText().size(), tag);
     m_template->setText(edit.text);
     m_template->setCursorPosition(static_cast<int>(edit.caret));
     m_template->setFocus();
@@ -445,18 +447,19 @@ void RenameWindow::chooseTag(QStringView tag)
 
 void RenameWindow::rename()
 {
-    if (m_state != RenamerState::Editing)
+    if (m_state != rename::RenamerState::Editing)
         return;
     const QStringList& oldPaths = m_model.oldFileNames();
-    const CheckFailure failure = checkNewNames(oldPaths, m_model.newFileNames());
-    if (failure != CheckFailure::None) {
-        m_services.showError(checkMessage(failure));
+    const rename::CheckFailure failure = rename::checkNewNames(oldPaths, m_model.newFileNames());
+    if (failure != rename::CheckFailure::None) {
+        m_services.showError(rename::checkMessage(failure));
         return;
     }
-    m_run = std::make_unique<RenameRun>(oldPaths, renamedPaths(oldPaths, m_model.newFileNames()));
+    m_run = std::make_unique<rename::RenameRun>(
+        oldPaths, rename::renamedPaths(oldPaths, m_model.newFileNames()));
     m_progress->setRange(0, static_cast<int>(std::max<qsizetype>(m_run->size() - 1, 0)));
     m_progress->setValue(0);
-    setState(RenamerState::Running);
+    setState(rename::RenamerState::Running);
     // One file per turn of the event loop: the progress is painted and the close button answers
     // between two files.
     QTimer::singleShot(0, this, &RenameWindow::renameStep);
@@ -490,7 +493,7 @@ void RenameWindow::renameEnded()
         return;
     }
     m_count->setText(u"%1/%2"_s.arg(n).arg(n));
-    setState(RenamerState::Renamed);
+    setState(rename::RenamerState::Renamed);
     Q_EMIT runEnded();
 }
 
@@ -499,15 +502,15 @@ void RenameWindow::stopRun()
     // The files handled so far keep their names; the undo button offers to give back the ones
     // that carry new names.
     m_services.showError(m_run->error());
-    setState(RenamerState::Renamed);
+    setState(rename::RenamerState::Renamed);
     Q_EMIT runEnded();
 }
 
 void RenameWindow::undo()
 {
-    if (m_state != RenamerState::Renamed || !m_run)
+    if (m_state != rename::RenamerState::Renamed || !m_run)
         return;
-    setState(RenamerState::Running);
+    setState(rename::RenamerState::Running);
     QTimer::singleShot(0, this, &RenameWindow::undoStep);
 }
 
@@ -516,7 +519,7 @@ void RenameWindow::undoStep()
     if (m_run->undoFinished()) {
         m_run.reset();
         m_count->setText(QString::number(m_model.oldFileNames().size()));
-        setState(RenamerState::Editing);
+        setState(rename::RenamerState::Editing);
         Q_EMIT runEnded();
         return;
     }
@@ -533,9 +536,10 @@ void RenameWindow::undoStep()
 QString RenameWindow::preview()
 {
     const QStringList& oldPaths = m_model.oldFileNames();
-    const PreviewFile file = writePreviewPage(
+    const rename::PreviewFile file = rename::writePreviewPage(
         m_services.previewFolder,
-        previewPage(oldPaths, renamedPaths(oldPaths, m_model.newFileNames()), m_language));
+        rename::previewPage(oldPaths, rename::renamedPaths(oldPaths, m_model.newFileNames()),
+                            m_language));
     if (!file.ok()) {
         m_services.showError(file.error);
         return {};
@@ -547,7 +551,7 @@ QString RenameWindow::preview()
 void RenameWindow::dropPaths(const QStringList& paths)
 {
     // Files dropped while a rename runs or waits for its undo would not match the run's lists.
-    if (m_state != RenamerState::Editing)
+    if (m_state != rename::RenamerState::Editing)
         return;
     m_model.appendFiles(paths);
     recompute();
@@ -555,7 +559,7 @@ void RenameWindow::dropPaths(const QStringList& paths)
 
 void RenameWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_state == RenamerState::Editing && event->mimeData()->hasUrls())
+    if (m_state == rename::RenamerState::Editing && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
@@ -570,4 +574,4 @@ void RenameWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-} // namespace veltrane::rename
+} // namespace veltrane::ui::renamer

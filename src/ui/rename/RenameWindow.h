@@ -36,7 +36,7 @@ class CloseButton;
 class DragState;
 } // namespace veltrane::ui
 
-namespace veltrane::rename {
+namespace veltrane::ui::renamer {
 
 // What the renamer window needs from around it. The message and the browser go through
 // functions so that tests answer them without a human.
@@ -69,9 +69,9 @@ public:
     RenameWindow(RenameWindowServices services, const QStringList& paths, int language);
     ~RenameWindow() override;
 
-    RenamerState state() const { return m_state; }
-    const RenameListModel& files() const { return m_model; }
-    const RenameSettings& settings() const { return m_settings; }
+    rename::RenamerState state() const { return m_state; }
+    const rename::RenameListModel& files() const { return m_model; }
+    const rename::RenameSettings& settings() const { return m_settings; }
 
     // Runs the checks and, when they pass, starts the rename.
     void rename();
@@ -126,10 +126,10 @@ private:
     void applyTexts();
     void placeAfterCaptions();
     void applyControls();
-    void setState(RenamerState state);
+    void setState(rename::RenamerState state);
     void recompute();
     void refreshStartPreview();
-    void numberChanged(NumberField field, QSpinBox* box);
+    void numberChanged(rename::NumberField field, QSpinBox* box);
     void chooseTag(QStringView tag);
     void renameStep();
     void undoStep();
@@ -140,11 +140,11 @@ private:
     int m_language;
     ui::BorderlessWindow* m_frame;
     ui::CloseButton* m_close = nullptr;
-    RenameListModel m_model;
-    RenameSettings m_settings;
+    rename::RenameListModel m_model;
+    rename::RenameSettings m_settings;
     QRandomGenerator m_random;
-    RenamerState m_state = RenamerState::Editing;
-    std::unique_ptr<RenameRun> m_run;
+    rename::RenamerState m_state = rename::RenamerState::Editing;
+    std::unique_ptr<rename::RenameRun> m_run;
 
     QGroupBox* m_templateGroup = nullptr;
     QCheckBox* m_useTemplate = nullptr;
@@ -191,4 +191,4 @@ private:
     QCheckBox* m_closeAfterRename = nullptr;
 };
 
-} // namespace veltrane::rename
+} // namespace veltrane::ui::renamer

@@ -14,11 +14,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::rename {
+namespace veltrane::ui::renamer {
 
 int runRenamer(const QStringList& arguments, int language, platform::Platform& platform)
 {
-    const RenameListRead list = takeRenameList(arguments);
+    const rename::RenameListRead list = rename::takeRenameList(arguments);
     if (!list.error.isEmpty())
         QMessageBox::critical(nullptr, u"Veltrane"_s,
                               texts::ListUnreadable.in(language) + list.error);
@@ -40,4 +40,4 @@ int runRenamer(const QStringList& arguments, int language, platform::Platform& p
     return QApplication::exec();
 }
 
-} // namespace veltrane::rename
+} // namespace veltrane::ui::renamer

@@ -6,7 +6,7 @@ namespace veltrane::platform {
 struct Platform;
 }
 
-namespace veltrane::rename {
+namespace veltrane::ui::renamer {
 
 // The renamer process, `veltrane rename LIST`: takes the hand-over list (deleting it), says so
 // when it cannot be read, and shows the renamer window in `language` (0 English, 1 Russian)
@@ -14,4 +14,4 @@ namespace veltrane::rename {
 // program name. Returns the exit code.
 int runRenamer(const QStringList& arguments, int language, platform::Platform& platform);
 
-} // namespace veltrane::rename
+} // namespace veltrane::ui::renamer

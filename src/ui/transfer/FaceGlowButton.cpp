@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 namespace {
 
 constexpr QRgb TextColour = 0xFF000000;
@@ -39,4 +39,4 @@ void FaceGlowButton::paintEvent(QPaintEvent* event)
     }
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

@@ -2,7 +2,7 @@
 
 #include "ui/common/GlowButton.h"
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 
 // A glow button whose face shows its text centred in the button's own font, or its picture
 // centred and shrunk to fit, instead of the caption and note lines of the slot buttons.
@@ -22,4 +22,4 @@ private:
     QPixmap m_picture;
 };
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 namespace {
 
 constexpr QRgb BackgroundColour = 0xFF89B9F3;
@@ -198,7 +198,7 @@ bool TransferDialog::staysOnTop() const
 void TransferDialog::execute()
 {
     m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    const HandOverFile list =
+    const files::HandOverFile list =
         startTransfer(m_state, m_launcher, m_mode, listLines(paragraphsOf(*m_list)));
     m_list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     if (!list.ok()) {
@@ -284,4 +284,4 @@ bool TransferDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

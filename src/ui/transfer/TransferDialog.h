@@ -26,7 +26,7 @@ class CloseButton;
 class DragState;
 } // namespace veltrane::ui
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 
 class FaceGlowButton;
 
@@ -114,4 +114,4 @@ private:
     QString m_lastPicked;
 };
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 
 QPoint centredOn(const QRect& frame, const QSize& size)
 {
@@ -39,11 +39,11 @@ QStringList copyHelperArguments(int mode, const QString& destinationFolder, cons
     return {u"copy"_s, QString::number(mode), destinationFolder, listFile};
 }
 
-HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher& launcher,
-                           int mode, const QStringList& lines)
+files::HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher& launcher,
+                                  int mode, const QStringList& lines)
 {
-    HandOverFile list =
-        createHandOverList(state.data.folder, ListFilePrefix.toString(), ListFileMaxNumber, lines);
+    files::HandOverFile list = files::createHandOverList(
+        state.data.folder, ListFilePrefix.toString(), ListFileMaxNumber, lines);
     if (list.ok()) {
         launcher.startDetached(state.program.file,
                                copyHelperArguments(mode, state.destinationFolder, list.path),
@@ -52,4 +52,4 @@ HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher
     return list;
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

@@ -17,7 +17,7 @@ namespace veltrane::platform {
 class ProgramLauncher;
 }
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 
 // Where a window of `size` stands when centred on `frame`: each half is an integer division
 // rounded toward zero, so odd sizes lean up and left.
@@ -50,7 +50,7 @@ QStringList copyHelperArguments(int mode, const QString& destinationFolder,
 // Writes `lines` unchanged into a new list file in the data folder and starts the program itself
 // on it as the copy helper, in the program's folder, without waiting for it. Nothing starts when
 // the list cannot be written; the result then holds the system's error text.
-HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher& launcher,
-                           int mode, const QStringList& lines);
+files::HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher& launcher,
+                                  int mode, const QStringList& lines);
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 namespace {
 
 struct ModeTexts {
@@ -40,4 +40,4 @@ TransferLabels initialTransferLabels()
     return *transferLabels(CopyMode, static_cast<int>(ui::Language::Russian));
 }
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace veltrane::files {
+namespace veltrane::ui::transfer {
 
 // What the move/copy/delete dialog does with its list.
 inline constexpr int MoveMode = 1;
@@ -37,4 +37,4 @@ inline constexpr QStringView CopyItem = u"Скопировать";
 inline constexpr QStringView DeleteItem = u"Удалить";
 inline constexpr QStringView HideMenuItem = u"Спрятать меню";
 
-} // namespace veltrane::files
+} // namespace veltrane::ui::transfer

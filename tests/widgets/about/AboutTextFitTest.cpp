@@ -19,6 +19,7 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using namespace veltrane::update;
+using namespace veltrane::ui::about;
 
 namespace {
 

@@ -28,6 +28,7 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using namespace veltrane::update;
+using namespace veltrane::ui::about;
 using Look = StatusIcon::Look;
 
 namespace {

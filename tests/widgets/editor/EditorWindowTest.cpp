@@ -282,7 +282,7 @@ TEST_F(EditorWindowTest, MoveAndDeleteFillTheDialogAndThePickerChoosesTheFolder)
     const QString one = makeFile(u"one"_s);
     copyText(one + u"\n/no/such"_s);
     editor.openSlot(1);
-    files::TransferDialog& dialog = editor.transferDialog();
+    ui::transfer::TransferDialog& dialog = editor.transferDialog();
 
     editor.transferInto(1);
     EXPECT_FALSE(dialog.isVisible());

@@ -42,7 +42,7 @@ int lazyWindows()
 {
     return windowsOf<ui::editor::EditorWindow>() + windowsOf<ui::browser::HistoryBrowser>() +
            windowsOf<ui::notify::PopupWindow>() + windowsOf<ui::options::OptionsDialog>() +
-           windowsOf<update::AboutWindow>();
+           windowsOf<ui::about::AboutWindow>();
 }
 
 // A normal start over fakes, with the update checks off (an empty server in the option file).
@@ -102,7 +102,7 @@ TEST_F(ProgramWindowsTest, EachWindowIsBuiltOnceOnItsFirstRequest)
         {"options", [](ui::MainWindow& w) { Q_EMIT w.optionsRequested(); },
          oneShown<ui::options::OptionsDialog>},
         {"about", [](ui::MainWindow& w) { Q_EMIT w.aboutRequested(); },
-         oneShown<update::AboutWindow>},
+         oneShown<ui::about::AboutWindow>},
     };
     int built = 0;
     for (const Case& c : cases) {

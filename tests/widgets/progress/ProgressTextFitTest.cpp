@@ -5,6 +5,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::files;
+using namespace veltrane::ui::progress;
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::files;
+using namespace veltrane::ui::progress;
 
 namespace {
 

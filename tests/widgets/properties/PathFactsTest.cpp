@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-using namespace veltrane::files;
+using namespace veltrane::ui::properties;
 
 namespace {
 

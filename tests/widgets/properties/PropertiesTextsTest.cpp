@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace veltrane::files;
-using namespace veltrane::files::propertytexts;
+using namespace veltrane::ui::properties;
+using namespace veltrane::ui::properties::texts;
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <ostream>
 
 using namespace Qt::StringLiterals;
-using namespace veltrane::files;
+using namespace veltrane::ui::properties;
 using Row = PropertiesSheet::Row;
 
-namespace veltrane::files {
+namespace veltrane::ui::properties {
 void PrintTo(const PropertiesSheet::Row& row, std::ostream* os)
 {
     *os << row.label.toStdString() << ": " << row.value.toStdString();
 }
-} // namespace veltrane::files
+} // namespace veltrane::ui::properties
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(PropertiesWindowTest, FolderTotalsCountNestedFoldersButNotALinkedOne)
     const qint64 bytes = 1000 + 2000 + 48 + shortcutSize();
     const QList<Row> rows = window.shownRows();
     EXPECT_EQ(valueOf(rows, u"Kind"_s), u"Folder"_s);
-    EXPECT_EQ(valueOf(rows, u"Size"_s), propertytexts::sizeText(bytes, english));
+    EXPECT_EQ(valueOf(rows, u"Size"_s), texts::sizeText(bytes, english));
     EXPECT_EQ(valueOf(rows, u"Contents"_s), u"4 files, 2 folders"_s);
     EXPECT_EQ(valueOf(rows, u"Permissions"_s), u"rwxr-x--- (750)"_s);
 
@@ -151,9 +151,8 @@ TEST_F(PropertiesWindowTest, SeveralPathsShowTheirCountTotalAndOneLineEach)
     const qint64 total = 5000 + 1000 + 2000 + 48 + shortcutSize();
     EXPECT_EQ(window.windowTitle(), u"Properties: 3"_s);
     EXPECT_EQ(window.sheet().totalBytes(), total);
-    EXPECT_EQ(window.shownRows(),
-              (QList<Row>{{u"Items"_s, u"3"_s},
-                          {u"Total size"_s, propertytexts::sizeText(total, english)}}));
+    EXPECT_EQ(window.shownRows(), (QList<Row>{{u"Items"_s, u"3"_s},
+                                              {u"Total size"_s, texts::sizeText(total, english)}}));
 
     const QList<QStringList> table = window.shownTable();
     ASSERT_EQ(table.size(), 3);

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace veltrane::files::test {
+namespace veltrane::ui::properties::test {
 
 // Files, folders and links of chosen sizes below a temporary folder.
 class TempFiles {
@@ -42,4 +42,4 @@ protected:
     QTemporaryDir root;
 };
 
-} // namespace veltrane::files::test
+} // namespace veltrane::ui::properties::test

@@ -33,6 +33,7 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane;
 using namespace veltrane::rename;
+using namespace veltrane::ui::renamer;
 
 namespace {
 

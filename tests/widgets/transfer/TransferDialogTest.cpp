@@ -32,9 +32,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane;
-using files::TransferDialog;
-using files::TransferLabels;
-using files::transferLabels;
+using ui::transfer::TransferDialog;
+using ui::transfer::TransferLabels;
+using ui::transfer::transferLabels;
 
 namespace {
 

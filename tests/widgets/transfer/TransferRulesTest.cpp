@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace veltrane::files;
+using namespace veltrane::ui::transfer;
 
 TEST(TransferRules, TheDialogIsCentredWithHalvesRoundedTowardZero)
 {
