@@ -282,8 +282,8 @@ void EditorWindow::buildPages()
     on(Command::Run, &EditorWindow::run);
     on(Command::CopyFiles, [this] { copyFiles(false); });
     on(Command::CutFiles, [this] { copyFiles(true); });
-    on(Command::MoveFiles, [this] { transferInto(1); });
-    on(Command::CopyInto, [this] { transferInto(2); });
+    on(Command::MoveFiles, [this] { transferInto(transfer::Operation::Move); });
+    on(Command::CopyInto, [this] { transferInto(transfer::Operation::Copy); });
     on(Command::DeleteFiles, &EditorWindow::deleteFiles);
     on(Command::Properties, &EditorWindow::showProperties);
     on(Command::Rename, &EditorWindow::renameFiles);
@@ -614,7 +614,7 @@ QString EditorWindow::pickFolder()
     return folder;
 }
 
-void EditorWindow::transferInto(int mode)
+void EditorWindow::transferInto(transfer::Operation mode)
 {
     m_transfer->clearFiles();
     const QStringList paths = commandPaths();
@@ -648,7 +648,7 @@ void EditorWindow::deleteFiles()
     if (m_lastFolder.isEmpty())
         m_lastFolder = QDir::currentPath();
     m_transfer->setFiles(paths);
-    m_transfer->setMode(3);
+    m_transfer->setMode(transfer::Operation::Delete);
     m_services.state.destinationFolder = m_lastFolder;
     m_transfer->setLabels();
     m_transfer->showCentredOn(geometry());

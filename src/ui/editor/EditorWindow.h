@@ -2,6 +2,7 @@
 
 #include "capture/EditorAccept.h"
 #include "ui/editor/EditorRules.h"
+#include "ui/transfer/TransferTexts.h"
 
 #include <QPoint>
 #include <QString>
@@ -106,8 +107,8 @@ public:
     void saveToFile();
     void run();
     void copyFiles(bool cut);
-    // Move (1) or copy (2) into a folder chosen with the folder picker.
-    void transferInto(int mode);
+    // Moves or copies into a folder chosen with the folder picker.
+    void transferInto(transfer::Operation mode);
     void deleteFiles();
     void showProperties();
     // Our own window, where the desktop shows no properties of its own.

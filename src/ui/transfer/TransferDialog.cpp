@@ -128,13 +128,13 @@ TransferDialog::~TransferDialog() = default;
 void TransferDialog::buildMenu()
 {
     m_menu = new QMenu(this);
-    const auto item = [this](QStringView text, int mode) {
+    const auto item = [this](QStringView text, Operation mode) {
         connect(m_menu->addAction(text.toString()), &QAction::triggered, this,
                 [this, mode] { chooseMode(mode); });
     };
-    item(MoveItem, MoveMode);
-    item(CopyItem, CopyMode);
-    item(DeleteItem, DeleteMode);
+    item(MoveItem, Operation::Move);
+    item(CopyItem, Operation::Copy);
+    item(DeleteItem, Operation::Delete);
     m_menu->addSeparator();
     // Taking the focus back is what closes the menu.
     connect(m_menu->addAction(HideMenuItem.toString()), &QAction::triggered, this,
@@ -156,7 +156,7 @@ void TransferDialog::setFolderFieldVisible(bool visible)
     m_folderField->setVisible(visible);
 }
 
-void TransferDialog::setMode(int mode)
+void TransferDialog::setMode(Operation mode)
 {
     m_mode = mode;
 }
@@ -211,7 +211,7 @@ void TransferDialog::execute()
     hide();
 }
 
-void TransferDialog::chooseMode(int mode)
+void TransferDialog::chooseMode(Operation mode)
 {
     setMode(mode);
     setLabels();

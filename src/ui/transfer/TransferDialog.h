@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/transfer/TransferTexts.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -50,12 +52,12 @@ public:
     void clearFiles();
     // Delete has no folder, so its field is hidden.
     void setFolderFieldVisible(bool visible);
-    // 1 move, 2 copy, 3 delete; the texts follow at the next setLabels().
-    void setMode(int mode);
-    int mode() const { return m_mode; }
+    // The texts follow at the next setLabels().
+    void setMode(Operation mode);
+    Operation mode() const { return m_mode; }
     // The headings and the execute caption of the mode in the interface language, then the
-    // folder field from the shared destination folder. An unknown mode or language leaves the
-    // texts as they are and only sets the field.
+    // folder field from the shared destination folder. An unknown language leaves the texts as
+    // they are and only sets the field.
     void setLabels();
     // Centres the dialog on the editor's frame, shows it and gives it the focus.
     void showCentredOn(const QRect& editorFrame);
@@ -91,7 +93,7 @@ private:
     void buildMenu();
     void applyLabels(const QString& listHeading, const QString& folderHeading,
                      const QString& executeCaption);
-    void chooseMode(int mode);
+    void chooseMode(Operation mode);
     void pickFolder();
     void closeToEditor();
     void updateScrollBar();
@@ -109,7 +111,7 @@ private:
     FaceGlowButton* m_menuButton = nullptr;
     ui::CloseButton* m_close = nullptr;
     QMenu* m_menu = nullptr;
-    int m_mode = 1;
+    Operation m_mode = Operation::Move;
     // Where the heading's picker opens next: the folder last chosen in it.
     QString m_lastPicked;
 };

@@ -34,19 +34,20 @@ QStringList listLines(const QStringList& paragraphs)
     return lines;
 }
 
-QStringList copyHelperArguments(int mode, const QString& destinationFolder, const QString& listFile)
+QStringList copyHelperArguments(Operation operation, const QString& destinationFolder,
+                                const QString& listFile)
 {
-    return {u"copy"_s, QString::number(mode), destinationFolder, listFile};
+    return {u"copy"_s, QString::number(static_cast<int>(operation)), destinationFolder, listFile};
 }
 
 files::HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher& launcher,
-                                  int mode, const QStringList& lines)
+                                  Operation operation, const QStringList& lines)
 {
     files::HandOverFile list = files::createHandOverList(
         state.data.folder, ListFilePrefix.toString(), ListFileMaxNumber, lines);
     if (list.ok()) {
         launcher.startDetached(state.program.file,
-                               copyHelperArguments(mode, state.destinationFolder, list.path),
+                               copyHelperArguments(operation, state.destinationFolder, list.path),
                                state.program.folder);
     }
     return list;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/HandOverList.h"
+#include "ui/transfer/TransferTexts.h"
 
 #include <QFont>
 #include <QPoint>
@@ -42,15 +43,15 @@ QStringList listLines(const QStringList& paragraphs);
 inline constexpr QStringView ListFilePrefix = u"cp.tmp.";
 inline constexpr quint32 ListFileMaxNumber = 9999998;
 
-// The program's arguments for the copy helper: the command word, the mode, the destination
-// folder (also when empty) and the list file.
-QStringList copyHelperArguments(int mode, const QString& destinationFolder,
+// The program's arguments for the copy helper: the command word, the operation's number (1 move,
+// 2 copy, 3 delete), the destination folder (also when empty) and the list file.
+QStringList copyHelperArguments(Operation operation, const QString& destinationFolder,
                                 const QString& listFile);
 
 // Writes `lines` unchanged into a new list file in the data folder and starts the program itself
 // on it as the copy helper, in the program's folder, without waiting for it. Nothing starts when
 // the list cannot be written; the result then holds the system's error text.
 files::HandOverFile startTransfer(const app::AppState& state, platform::ProgramLauncher& launcher,
-                                  int mode, const QStringList& lines);
+                                  Operation operation, const QStringList& lines);
 
 } // namespace veltrane::ui::transfer

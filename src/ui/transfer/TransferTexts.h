@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileOperations.h"
 #include "ui/common/Language.h"
 
 #include <QString>
@@ -10,9 +11,7 @@
 namespace veltrane::ui::transfer {
 
 // What the move/copy/delete dialog does with its list.
-inline constexpr int MoveMode = 1;
-inline constexpr int CopyMode = 2;
-inline constexpr int DeleteMode = 3;
+using Operation = platform::FileOperations::Operation;
 
 // The three texts that follow the mode: the list heading, the folder heading and the execute
 // button's caption.
@@ -24,9 +23,8 @@ struct TransferLabels {
     friend bool operator==(const TransferLabels&, const TransferLabels&) = default;
 };
 
-// The texts of `mode` in `language`; nothing for a mode other than move, copy and delete or a
-// language other than English and Russian.
-std::optional<TransferLabels> transferLabels(int mode, int language);
+// The texts of `operation` in `language`; nothing for a language other than English and Russian.
+std::optional<TransferLabels> transferLabels(Operation operation, int language);
 
 // What the dialog shows before it is first labelled: the copy texts in Russian.
 TransferLabels initialTransferLabels();

@@ -284,15 +284,15 @@ TEST_F(EditorWindowTest, MoveAndDeleteFillTheDialogAndThePickerChoosesTheFolder)
     editor.openSlot(1);
     ui::transfer::TransferDialog& dialog = editor.transferDialog();
 
-    editor.transferInto(1);
+    editor.transferInto(ui::transfer::Operation::Move);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(picker.askedWith().size(), 1);
 
     const QString target = root.filePath(u"target"_s);
     picker.addAnswer(target);
-    editor.transferInto(1);
+    editor.transferInto(ui::transfer::Operation::Move);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.mode(), 1);
+    EXPECT_EQ(dialog.mode(), ui::transfer::Operation::Move);
     EXPECT_EQ(dialog.fileList().toPlainText(), one);
     EXPECT_EQ(session.state().destinationFolder, target);
     EXPECT_EQ(dialog.folderField().text(), target);
@@ -300,11 +300,11 @@ TEST_F(EditorWindowTest, MoveAndDeleteFillTheDialogAndThePickerChoosesTheFolder)
 
     editor.deleteFiles();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.mode(), 3);
+    EXPECT_EQ(dialog.mode(), ui::transfer::Operation::Delete);
     EXPECT_FALSE(dialog.folderField().isVisibleTo(&dialog));
 
     editor.editBox().setPlainText(u"/no/such"_s);
-    editor.transferInto(2);
+    editor.transferInto(ui::transfer::Operation::Copy);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(picker.askedWith().size(), 2);
 }
@@ -386,7 +386,7 @@ TEST_F(EditorWindowTest, RelativeLinesAreCheckedShownAndHandedOverAsPathsFromThe
     const QStringList expected{one, root.filePath(u"files/../files/one"_s), one};
 
     picker.addAnswer(root.filePath(u"target"_s));
-    editor.transferInto(2);
+    editor.transferInto(ui::transfer::Operation::Copy);
     EXPECT_EQ(editor.transferDialog().fileList().toPlainText(), expected.join(u'\n'));
     editor.copyFiles(false);
     EXPECT_EQ(clipboardFiles(), expected);

@@ -32,6 +32,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane;
+using ui::transfer::Operation;
 using ui::transfer::TransferDialog;
 using ui::transfer::TransferLabels;
 using ui::transfer::transferLabels;
@@ -135,7 +136,7 @@ QColor headingColour(const QLabel& heading)
 
 TEST_F(TransferDialogTest, StartsInMoveModeShowingTheCopyTextsInRussian)
 {
-    EXPECT_EQ(dialog.mode(), 1);
+    EXPECT_EQ(dialog.mode(), Operation::Move);
     EXPECT_EQ(labels(), copyInRussian);
     EXPECT_EQ(dialog.size(), QSize(431, 240));
     EXPECT_TRUE(dialog.staysOnTop());
@@ -153,25 +154,23 @@ TEST_F(TransferDialogTest, StartsInMoveModeShowingTheCopyTextsInRussian)
 TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
 {
     const struct {
-        int mode;
+        Operation mode;
         int language;
     } cases[] = {
-        {1, 0},
-        {1, 1},
-        {2, 0},
-        {2, 1},
-        {3, 0},
-        {3, 1},
-        // Outside the table only the folder field is set.
-        {0, 0},
-        {4, 1},
-        {1, 2},
-        {2, -1},
+        {Operation::Move, 0},
+        {Operation::Move, 1},
+        {Operation::Copy, 0},
+        {Operation::Copy, 1},
+        {Operation::Delete, 0},
+        {Operation::Delete, 1},
+        // In a language outside the table only the folder field is set.
+        {Operation::Move, 2},
+        {Operation::Copy, -1},
     };
     for (const auto& c : cases) {
         TransferDialog fresh(state, drag, fake.launcher, picker, fake.desktop);
         state.settings.language = c.language;
-        state.destinationFolder = u"/target/"_s + QString::number(c.mode);
+        state.destinationFolder = u"/target/"_s + QString::number(static_cast<int>(c.mode));
         fresh.setMode(c.mode);
         fresh.setLabels();
         const QStringList shown{fresh.listHeading().text(), fresh.folderHeading().text(),
@@ -180,9 +179,9 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
         const QStringList expected =
             labels ? QStringList{labels->listHeading, labels->folderHeading, labels->executeCaption}
                    : copyInRussian;
-        EXPECT_EQ(shown, expected) << c.mode << ' ' << c.language;
+        EXPECT_EQ(shown, expected) << static_cast<int>(c.mode) << ' ' << c.language;
         EXPECT_EQ(fresh.folderField().text(), state.destinationFolder)
-            << c.mode << ' ' << c.language;
+            << static_cast<int>(c.mode) << ' ' << c.language;
         EXPECT_EQ(fresh.mode(), c.mode);
     }
 }
@@ -207,7 +206,7 @@ TEST_F(TransferDialogTest, TheModeMenuSwitchesTextsAndKeepsListAndFolder)
         }
     };
     choose(u"Удалить"_s);
-    EXPECT_EQ(dialog.mode(), 3);
+    EXPECT_EQ(dialog.mode(), Operation::Delete);
     EXPECT_EQ(labels(),
               QStringList({u"The following files will be deleted:"_s, QString(), u"Delete"_s}));
     EXPECT_EQ(dialog.fileList().toPlainText(), files.join(u'\n'));
@@ -215,13 +214,13 @@ TEST_F(TransferDialogTest, TheModeMenuSwitchesTextsAndKeepsListAndFolder)
 
     // The menu is Russian in English too, and its items set the mode.
     choose(u"Переместить"_s);
-    EXPECT_EQ(dialog.mode(), 1);
+    EXPECT_EQ(dialog.mode(), Operation::Move);
     EXPECT_EQ(dialog.executeButton().text(), u"Move"_s);
     choose(u"Скопировать"_s);
-    EXPECT_EQ(dialog.mode(), 2);
+    EXPECT_EQ(dialog.mode(), Operation::Copy);
     EXPECT_EQ(dialog.executeButton().text(), u"Copy"_s);
     choose(u"Спрятать меню"_s);
-    EXPECT_EQ(dialog.mode(), 2);
+    EXPECT_EQ(dialog.mode(), Operation::Copy);
     EXPECT_EQ(dialog.fileList().toPlainText(), files.join(u'\n'));
 }
 
@@ -236,7 +235,7 @@ TEST_F(TransferDialogTest, TheMenuButtonOpensTheMenuAtItsTopLeftCorner)
 
 TEST_F(TransferDialogTest, AClickOnTheFolderHeadingPicksTheFolder)
 {
-    dialog.setMode(1);
+    dialog.setMode(Operation::Move);
     state.destinationFolder = u"/before"_s;
     showAt(QPoint(300, 300));
     dialog.setLabels();
@@ -414,7 +413,7 @@ TEST_F(TransferDialogTest, ExecuteHandsTheListAsTypedToTheCopyHelper)
     const QString existing = root.filePath(u"a.txt"_s);
     QFile(existing).open(QIODevice::WriteOnly);
     state.destinationFolder = u"/home/u/Target"_s;
-    dialog.setMode(2);
+    dialog.setMode(Operation::Copy);
     dialog.showCentredOn(QRect(100, 100, 440, 400));
     dialog.setFiles({existing, u"/no/such/file"_s});
     // The user adds lines by hand, one with blanks around it.
@@ -448,13 +447,13 @@ TEST_F(TransferDialogTest, ExecuteHandsTheListAsTypedToTheCopyHelper)
 TEST_F(TransferDialogTest, EachModeStartsItsHelperAnEmptyFolderStillTheThirdArgument)
 {
     const struct {
-        int mode;
+        Operation mode;
         QString folder;
     } cases[] = {
-        {1, u"/dest"_s},
-        {2, QString()},
-        {1, QString()},
-        {3, u"/ignored/by/delete"_s},
+        {Operation::Move, u"/dest"_s},
+        {Operation::Copy, QString()},
+        {Operation::Move, QString()},
+        {Operation::Delete, u"/ignored/by/delete"_s},
     };
     for (const auto& c : cases) {
         WatchedLauncher launcher;
@@ -466,10 +465,10 @@ TEST_F(TransferDialogTest, EachModeStartsItsHelperAnEmptyFolderStillTheThirdArgu
         own.show();
         own.setFiles({u"/x"_s});
         own.execute();
-        ASSERT_EQ(launcher.starts.size(), 1) << c.mode;
+        ASSERT_EQ(launcher.starts.size(), 1) << static_cast<int>(c.mode);
         const QStringList& arguments = launcher.starts.first();
-        ASSERT_EQ(arguments.size(), 4) << c.mode;
-        EXPECT_EQ(arguments[1], QString::number(c.mode));
+        ASSERT_EQ(arguments.size(), 4) << static_cast<int>(c.mode);
+        EXPECT_EQ(arguments[1], QString::number(static_cast<int>(c.mode)));
         EXPECT_EQ(arguments[2], c.folder);
         EXPECT_TRUE(QFile::exists(arguments[3]));
         EXPECT_EQ(wrapAtStart, QPlainTextEdit::NoWrap);
@@ -510,7 +509,7 @@ TEST_F(TransferDialogTest, ActivationAppliesTheLabels)
 {
     state.settings.language = 0;
     state.destinationFolder = u"/dest"_s;
-    dialog.setMode(1);
+    dialog.setMode(Operation::Move);
     dialog.showCentredOn(QRect(100, 100, 440, 400));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.executeButton().text(), u"Move"_s);
@@ -559,17 +558,16 @@ protected:
 // Moving, copying and deleting, in both languages.
 TEST_F(TransferTextFitTest, EveryTextShowsWholeInBothLanguages)
 {
-    constexpr int Delete = 3;
     dialog.setFiles({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s});
     for (const int language : {0, 1}) {
         state.settings.language = language;
-        for (const int mode : {1, 2, Delete}) {
-            dialog.setFolderFieldVisible(mode != Delete);
+        for (const Operation mode : {Operation::Move, Operation::Copy, Operation::Delete}) {
+            dialog.setFolderFieldVisible(mode != Operation::Delete);
             dialog.setMode(mode);
             dialog.setLabels();
             dialog.show();
             EXPECT_EQ(test::textFaults(dialog).join(u'\n').toStdString(), "")
-                << "language " << language << ", mode " << mode;
+                << "language " << language << ", mode " << static_cast<int>(mode);
         }
     }
 }

@@ -73,44 +73,46 @@ TEST(TransferRules, TheListLinesAreTheTypedLines)
 
 TEST(TransferRules, TheHelperGetsFourArgumentsEvenWithoutAFolder)
 {
-    EXPECT_EQ(copyHelperArguments(2, u"/home/u/Target"_s, u"/data/cp.tmp.7"_s),
+    EXPECT_EQ(copyHelperArguments(Operation::Copy, u"/home/u/Target"_s, u"/data/cp.tmp.7"_s),
               QStringList({u"copy"_s, u"2"_s, u"/home/u/Target"_s, u"/data/cp.tmp.7"_s}));
-    EXPECT_EQ(copyHelperArguments(3, QString(), u"/data/cp.tmp.0"_s),
+    EXPECT_EQ(copyHelperArguments(Operation::Delete, QString(), u"/data/cp.tmp.0"_s),
               QStringList({u"copy"_s, u"3"_s, QString(), u"/data/cp.tmp.0"_s}));
 }
 
 TEST(TransferTexts, EveryModeHasItsTextsInBothLanguages)
 {
     const struct {
-        int mode;
+        Operation mode;
         int language;
         TransferLabels expected;
     } cases[] = {
-        {1,
+        {Operation::Move,
          0,
          {u"The following files will be moved:"_s, u"They will be moved to the folder:"_s,
           u"Move"_s}},
-        {1,
+        {Operation::Move,
          1,
          {u"Будет выполнено перемещение следующих файлов:"_s,
           u"Перемещение будет выполнено в папку:"_s, u"Переместить"_s}},
-        {2,
+        {Operation::Copy,
          0,
          {u"The following files will be copied:"_s, u"They will be copied to the folder:"_s,
           u"Copy"_s}},
-        {2,
+        {Operation::Copy,
          1,
          {u"Будет выполнено копирование следующих файлов:"_s,
           u"Копирование будет выполнено в папку:"_s, u"Копировать"_s}},
-        {3, 0, {u"The following files will be deleted:"_s, QString(), u"Delete"_s}},
-        {3, 1, {u"Будет выполнено удаление следующих файлов:"_s, QString(), u"Удалить"_s}},
+        {Operation::Delete, 0, {u"The following files will be deleted:"_s, QString(), u"Delete"_s}},
+        {Operation::Delete,
+         1,
+         {u"Будет выполнено удаление следующих файлов:"_s, QString(), u"Удалить"_s}},
     };
     for (const auto& c : cases) {
         const auto labels = transferLabels(c.mode, c.language);
-        ASSERT_TRUE(labels.has_value()) << c.mode << ' ' << c.language;
-        EXPECT_EQ(*labels, c.expected) << c.mode << ' ' << c.language;
+        ASSERT_TRUE(labels.has_value()) << static_cast<int>(c.mode) << ' ' << c.language;
+        EXPECT_EQ(*labels, c.expected) << static_cast<int>(c.mode) << ' ' << c.language;
     }
-    for (const auto& [mode, language] : {std::pair{0, 0}, {4, 1}, {-1, 0}, {1, 2}, {2, -1}})
-        EXPECT_FALSE(transferLabels(mode, language).has_value()) << mode << ' ' << language;
-    EXPECT_EQ(initialTransferLabels(), *transferLabels(2, 1));
+    for (const int language : {2, -1})
+        EXPECT_FALSE(transferLabels(Operation::Move, language).has_value()) << language;
+    EXPECT_EQ(initialTransferLabels(), *transferLabels(Operation::Copy, 1));
 }
