@@ -77,42 +77,55 @@ QString DataFolderLocator::ignoredChoiceFileWarning() const
            u"not safe: "_s + reason + u'.';
 }
 
+std::optional<DataFolderMode> dataFolderModeOf(int number)
+{
+    switch (number) {
+    case static_cast<int>(DataFolderMode::BesideProgram):
+        return DataFolderMode::BesideProgram;
+    case static_cast<int>(DataFolderMode::UserFolder):
+        return DataFolderMode::UserFolder;
+    case static_cast<int>(DataFolderMode::ChosenFolder):
+        return DataFolderMode::ChosenFolder;
+    default:
+        return std::nullopt;
+    }
+}
+
 DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
 {
     Found found{readIniFile(folderChoiceFileForReading()).value_or(IniDocument()),
-                {m_programFolder, BesideProgram},
+                {m_programFolder, DataFolderMode::BesideProgram},
                 0,
                 {}};
-    found.mode = found.choiceFile.intValue(Section, ModeKey, UserFolder);
+    found.mode =
+        found.choiceFile.intValue(Section, ModeKey, static_cast<int>(DataFolderMode::UserFolder));
     if (holdsPortableState(m_programFolder))
-        found.mode = BesideProgram;
+        found.mode = static_cast<int>(DataFolderMode::BesideProgram);
 
-    switch (found.mode) {
-    case BesideProgram:
+    // An unknown mode keeps the program's folder and leaves the recorded path alone.
+    switch (dataFolderModeOf(found.mode).value_or(DataFolderMode::BesideProgram)) {
+    case DataFolderMode::BesideProgram:
         break;
-    case UserFolder:
-        found.choice = {defaultFolder(), UserFolder};
+    case DataFolderMode::UserFolder:
+        found.choice = {defaultFolder(), DataFolderMode::UserFolder};
         break;
-    case ChosenFolder: {
+    case DataFolderMode::ChosenFolder: {
         const QString chosen =
             cleanAbsolutePath(found.choiceFile.value(Section, FolderKey).value_or(m_programFolder));
         const bool usable = check(chosen);
         found.refusal = usable ? refusalOf(chosen) : QString();
         found.choice = usable && found.refusal.isEmpty()
-                           ? DataFolderChoice{chosen, ChosenFolder}
-                           : DataFolderChoice{defaultFolder(), UserFolder};
-        found.mode = found.choice.mode;
+                           ? DataFolderChoice{chosen, DataFolderMode::ChosenFolder}
+                           : DataFolderChoice{defaultFolder(), DataFolderMode::UserFolder};
+        found.mode = static_cast<int>(found.choice.mode);
         break;
     }
-    default:
-        // An unknown mode keeps the program's folder and leaves the recorded path alone.
-        break;
     }
-    if (found.choice.mode == BesideProgram) {
+    if (found.choice.mode == DataFolderMode::BesideProgram) {
         found.refusal = refusalOf(m_programFolder);
         if (!found.refusal.isEmpty()) {
-            found.choice = {defaultFolder(), UserFolder};
-            found.mode = UserFolder;
+            found.choice = {defaultFolder(), DataFolderMode::UserFolder};
+            found.mode = static_cast<int>(DataFolderMode::UserFolder);
         }
     }
     return found;
@@ -125,14 +138,14 @@ DataFolderChoice DataFolderLocator::resolve() const
     Found found = find(isUsableChosenFolder);
     if (!found.refusal.isEmpty())
         qWarning().noquote() << found.refusal << u"The data is kept in"_s << found.choice.folder;
-    if (found.mode >= BesideProgram && found.mode <= ChosenFolder)
+    if (dataFolderModeOf(found.mode))
         found.choiceFile.setValue(Section, FolderKey, found.choice.folder);
     found.choiceFile.setIntValue(Section, ModeKey, found.mode);
     writeChoiceFile(found.choiceFile);
 
     const DataFolderChoice& choice = found.choice;
     createPrivateFolder(choice.folder);
-    if (choice.mode == UserFolder)
+    if (choice.mode == DataFolderMode::UserFolder)
         QFile::setPermissions(choice.folder,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return choice;
@@ -153,7 +166,8 @@ bool DataFolderLocator::record(const DataFolderChoice& choice) const
 {
     IniDocument choiceFile = readIniFile(folderChoiceFileForReading()).value_or(IniDocument());
     return choiceFile.setValue(Section, FolderKey, choice.folder) &&
-           choiceFile.setIntValue(Section, ModeKey, choice.mode) && writeChoiceFile(choiceFile);
+           choiceFile.setIntValue(Section, ModeKey, static_cast<int>(choice.mode)) &&
+           writeChoiceFile(choiceFile);
 }
 
 bool DataFolderLocator::writeChoiceFile(const IniDocument& choiceFile) const

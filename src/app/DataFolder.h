@@ -4,18 +4,20 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace veltrane::app {
 
-// The three places the state can live in.
-enum DataFolderMode : int {
-    BesideProgram = 0,
-    UserFolder = 1,
-    ChosenFolder = 2,
-};
+// The three places the state can live in. The numbers are the folder-choice file's, and the
+// order is that of the options dialog's list.
+enum class DataFolderMode { BesideProgram = 0, UserFolder = 1, ChosenFolder = 2 };
+
+// The mode `number` stands for; nothing for any other number.
+std::optional<DataFolderMode> dataFolderModeOf(int number);
 
 struct DataFolderChoice {
     QString folder;
-    int mode = UserFolder;
+    DataFolderMode mode = DataFolderMode::UserFolder;
 };
 
 // Finds the data folder from the folder-choice file "dir": beside the program when that folder is

@@ -104,7 +104,8 @@ void writeOptions(const Settings& settings, IniDocument& ini)
         ini.setIntValue(section, text(info.key), settings.value(info.option));
         // The folder keys sit between the history limit and the later switches.
         if (info.option == Option::HistoryLimit) {
-            ini.setIntValue(section, text(DataFolderModeKey), settings.dataFolderMode);
+            ini.setIntValue(section, text(DataFolderModeKey),
+                            static_cast<int>(settings.dataFolderMode));
             ini.setValue(section, text(DataFolderKey), settings.dataFolder);
         }
     }

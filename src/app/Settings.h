@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataFolder.h"
 #include "platform/GlobalHotkeys.h"
 
 #include <QString>
@@ -69,7 +70,7 @@ public:
     // Interface language: 0 English, 1 Russian.
     int language = 1;
     // Where the data folder is (0 beside the program, 1 the user's folder, 2 chosen) and its path.
-    int dataFolderMode = 1;
+    DataFolderMode dataFolderMode = DataFolderMode::UserFolder;
     QString dataFolder;
     // The log-on entry exists.
     bool autostart = false;

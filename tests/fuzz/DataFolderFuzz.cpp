@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const DataFolderLocator locator(root + u"/program"_s, root + u"/data"_s, root + u"/config"_s);
     const DataFolderChoice first = locator.resolve();
-    const QString expected = first.mode == BesideProgram  ? root + u"/program"_s
-                             : first.mode == UserFolder   ? locator.defaultFolder()
-                             : first.mode == ChosenFolder ? chosen
-                                                          : QString();
+    const QString expected = first.mode == DataFolderMode::BesideProgram  ? root + u"/program"_s
+                             : first.mode == DataFolderMode::UserFolder   ? locator.defaultFolder()
+                             : first.mode == DataFolderMode::ChosenFolder ? chosen
+                                                                          : QString();
     if (expected.isEmpty() || first.folder != expected || !QFileInfo(first.folder).isDir())
         std::abort();
 

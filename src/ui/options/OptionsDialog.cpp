@@ -421,7 +421,7 @@ void OptionsDialog::render()
 
 void OptionsDialog::renderFolder()
 {
-    m_folderList->setCurrentIndex(m_form.folderMode);
+    m_folderList->setCurrentIndex(static_cast<int>(m_form.folderMode));
     m_path->setText(m_form.pathText);
     m_path->setReadOnly(!m_form.pathEditable);
 }
@@ -638,9 +638,10 @@ void OptionsDialog::resetShownPage()
     render();
 }
 
-void OptionsDialog::chooseFolderItem(int mode)
+void OptionsDialog::chooseFolderItem(int index)
 {
-    selectFolderItem(m_form, mode, folderPlaces(), m_services.folderPicker);
+    if (const auto mode = app::dataFolderModeOf(index))
+        selectFolderItem(m_form, *mode, folderPlaces(), m_services.folderPicker);
     renderFolder();
 }
 

@@ -145,7 +145,7 @@ private:
     void placeHotkeyLabels(bool desktopRows);
     void placeNotes(bool desktopRows);
     void placeCommands();
-    void chooseFolderItem(int mode);
+    void chooseFolderItem(int index);
     // The dialog's own opacity, where the desktop lets it be set.
     void setOpacity(qreal opacity);
     void previewOpacity(int trackPosition);

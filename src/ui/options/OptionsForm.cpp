@@ -59,7 +59,7 @@ OptionsForm loadOptionsToForm(const app::AppState& state)
     form.limitText = QString::number(settings.value(app::Option::HistoryLimit));
     form.folderMode = settings.dataFolderMode;
     form.pathText = settings.dataFolder;
-    form.pathEditable = settings.dataFolderMode == app::ChosenFolder;
+    form.pathEditable = settings.dataFolderMode == app::DataFolderMode::ChosenFolder;
     form.hotkeys = savedHotkeys(optionFileOf(state.settings));
     return form;
 }
@@ -80,25 +80,25 @@ void resetPage(OptionsForm& form, OptionsPage page, const FolderPlaces& places)
         form.switches[i] = SwitchOptions[i] ? defaultValue(*SwitchOptions[i]) != 0 : true;
     form.trackPosition = trackPositionFor(defaultValue(app::Option::AlphaValue));
     form.limitText = QString::number(defaultValue(app::Option::HistoryLimit));
-    form.folderMode = app::UserFolder;
+    form.folderMode = app::DataFolderMode::UserFolder;
     form.pathText = places.userFolder;
     form.pathEditable = false;
 }
 
-void selectFolderItem(OptionsForm& form, int mode, const FolderPlaces& places,
+void selectFolderItem(OptionsForm& form, app::DataFolderMode mode, const FolderPlaces& places,
                       platform::FolderPicker& picker)
 {
     form.folderMode = mode;
     switch (mode) {
-    case app::BesideProgram:
+    case app::DataFolderMode::BesideProgram:
         form.pathText = places.programFolder;
         form.pathEditable = false;
         break;
-    case app::UserFolder:
+    case app::DataFolderMode::UserFolder:
         form.pathText = places.userFolder;
         form.pathEditable = false;
         break;
-    default:
+    case app::DataFolderMode::ChosenFolder:
         if (const QString picked = picker.pick(form.pathText); !picked.isEmpty())
             form.pathText = picked;
         form.pathEditable = true;

@@ -52,8 +52,8 @@ struct OptionsForm {
     std::array<bool, SwitchCount> switches{};
     int trackPosition = 0;
     QString limitText;
-    // Index in the folder list: a data-folder mode.
-    int folderMode = app::UserFolder;
+    // The folder list's items stand in the order of the modes.
+    app::DataFolderMode folderMode = app::DataFolderMode::UserFolder;
     QString pathText;
     bool pathEditable = false;
     HotkeyCodes hotkeys{};
@@ -88,10 +88,10 @@ OptionsForm loadOptionsToForm(const app::AppState& state);
 // Default: the page shown goes back to the values when absent; the other pages keep their edits.
 void resetPage(OptionsForm& form, OptionsPage page, const FolderPlaces& places);
 
-// The user chose item `mode` of the folder list: the two fixed places fill the path, which cannot
-// be edited then; the third asks `picker` for a folder, keeps the path when the user cancels, and
-// lets the user edit the path either way.
-void selectFolderItem(OptionsForm& form, int mode, const FolderPlaces& places,
+// The user chose the item of `mode` in the folder list: the two fixed places fill the path, which
+// cannot be edited then; the third asks `picker` for a folder, keeps the path when the user
+// cancels, and lets the user edit the path either way.
+void selectFolderItem(OptionsForm& form, app::DataFolderMode mode, const FolderPlaces& places,
                       platform::FolderPicker& picker);
 
 // The history limit box read as a whole number in decimal, blanks around it allowed.

@@ -81,7 +81,7 @@ TEST_F(DataFolderTest, FirstStartUsesThePrivateUserFolderAndRecordsIt)
 {
     const DataFolderChoice choice = locator().resolve();
     EXPECT_EQ(choice.folder, userDefault());
-    EXPECT_EQ(choice.mode, UserFolder);
+    EXPECT_EQ(choice.mode, DataFolderMode::UserFolder);
     EXPECT_TRUE(QFileInfo(userDefault()).isDir());
     EXPECT_EQ(permissionBits(userDefault()), PrivateFolder);
     EXPECT_EQ(recordedChoice().value(u"dir", u"count"), u"1"_s);
@@ -95,7 +95,7 @@ TEST_F(DataFolderTest, StateBesideTheProgramWinsOverTheRecordedChoice)
     QFile(program() + u"/options"_s).open(QIODevice::WriteOnly);
     const DataFolderChoice choice = locator().resolve();
     EXPECT_EQ(choice.folder, program());
-    EXPECT_EQ(choice.mode, BesideProgram);
+    EXPECT_EQ(choice.mode, DataFolderMode::BesideProgram);
     EXPECT_EQ(recordedChoice().value(u"dir", u"count"), u"0"_s);
     EXPECT_EQ(recordedChoice().value(u"dir", u"dir"), program());
 }
@@ -106,7 +106,7 @@ TEST_F(DataFolderTest, UsableChosenFolderIsCreatedPrivateAndKept)
     writeChoice(u"2"_s, chosen + u"/"_s);
     const DataFolderChoice choice = locator().resolve();
     EXPECT_EQ(choice.folder, chosen);
-    EXPECT_EQ(choice.mode, ChosenFolder);
+    EXPECT_EQ(choice.mode, DataFolderMode::ChosenFolder);
     EXPECT_EQ(permissionBits(chosen), PrivateFolder);
     EXPECT_EQ(recordedChoice().value(u"dir", u"dir"), chosen);
     EXPECT_EQ(recordedChoice().value(u"dir", u"count"), u"2"_s);
@@ -127,7 +127,7 @@ TEST_F(DataFolderTest, UnusableChosenFolderFallsBackToTheUserFolder)
         writeChoice(u"2"_s, chosen);
         const DataFolderChoice choice = locator().resolve();
         EXPECT_EQ(choice.folder, userDefault()) << chosen.toStdString();
-        EXPECT_EQ(choice.mode, UserFolder) << chosen.toStdString();
+        EXPECT_EQ(choice.mode, DataFolderMode::UserFolder) << chosen.toStdString();
         EXPECT_EQ(recordedChoice().value(u"dir", u"count"), u"1"_s) << chosen.toStdString();
         EXPECT_EQ(recordedChoice().value(u"dir", u"dir"), userDefault()) << chosen.toStdString();
     }
@@ -175,7 +175,7 @@ TEST_F(DataFolderTest, UnsafeChosenFolderFallsBackToTheUserFolder)
         const DataFolderChoice choice = locator().resolve();
 
         EXPECT_EQ(choice.folder, userDefault());
-        EXPECT_EQ(choice.mode, UserFolder);
+        EXPECT_EQ(choice.mode, DataFolderMode::UserFolder);
         EXPECT_EQ(recordedChoice().value(u"dir", u"count"), u"1"_s);
         EXPECT_EQ(QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList());
@@ -196,7 +196,7 @@ TEST_F(DataFolderTest, UnsafeProgramFolderHoldsNoPortableState)
         const DataFolderChoice choice = locator().resolve();
 
         EXPECT_EQ(choice.folder, userDefault());
-        EXPECT_EQ(choice.mode, UserFolder);
+        EXPECT_EQ(choice.mode, DataFolderMode::UserFolder);
         ASSERT_EQ(::chown(QFile::encodeName(program()).constData(), ::geteuid(), gid_t(-1)), 0);
     }
 }
@@ -256,14 +256,14 @@ TEST_F(DataFolderTest, AChoiceFileBesideAnUnsafeProgramFolderIsNeitherReadNorWri
         LoggedWarnings warnings;
         const DataFolderChoice choice = locator().resolve();
         EXPECT_EQ(choice.folder, userDefault());
-        EXPECT_EQ(choice.mode, UserFolder);
+        EXPECT_EQ(choice.mode, DataFolderMode::UserFolder);
         EXPECT_TRUE(warnings.all().contains(beside)) << warnings.all().toStdString();
         EXPECT_EQ(readIniFile(configChoice).value_or(IniDocument()).value(u"dir", u"count"),
                   u"1"_s);
         EXPECT_EQ(contentOf(beside), planted);
 
         // A choice the user made, kept in the configuration folder, is still followed.
-        ASSERT_TRUE(locator().record({steeredTo, ChosenFolder}));
+        ASSERT_TRUE(locator().record({steeredTo, DataFolderMode::ChosenFolder}));
         EXPECT_EQ(locator().resolve().folder, steeredTo);
         EXPECT_EQ(contentOf(beside), planted);
 
@@ -324,7 +324,7 @@ TEST_F(DataFolderTest, ReadOnlyProgramFolderKeepsTheChoiceInTheConfigFolder)
     ASSERT_TRUE(QFileInfo(configChoice).isFile());
 
     const QString chosen = root.filePath(u"chosen"_s);
-    ASSERT_TRUE(installed.record({chosen, ChosenFolder}));
+    ASSERT_TRUE(installed.record({chosen, DataFolderMode::ChosenFolder}));
     EXPECT_EQ(installed.folderChoiceFileForReading(), configChoice);
     EXPECT_EQ(installed.resolve().folder, chosen);
 }

@@ -219,7 +219,7 @@ TEST_F(SessionTest, RelocationMovesTheStateAndHandsOverToAFreshInstance)
     const QString target = root.filePath(u"chosen"_s);
     ASSERT_TRUE(QDir().mkpath(target));
     bool historyOpen = true;
-    session.relocateTo({target, app::ChosenFolder}, [&] {
+    session.relocateTo({target, app::DataFolderMode::ChosenFolder}, [&] {
         // The history must be closed before it is copied.
         EXPECT_FALSE(QFile::exists(target + u"/history"_s));
         historyOpen = false;

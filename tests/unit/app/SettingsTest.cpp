@@ -67,7 +67,7 @@ TEST(Settings, SavedFileReadsBackAndKeepsForeignKeys)
     saved.setValue(Option::AlphaValue, 77);
     saved.setValue(Option::HistoryLimit, 0);
     saved.setValue(Option::Hotkey6, 0x6041);
-    saved.dataFolderMode = 2;
+    saved.dataFolderMode = DataFolderMode::ChosenFolder;
     saved.dataFolder = u"/srv/clips, shared\\x"_s;
     ASSERT_TRUE(saveOptionFile(path, saved));
 

@@ -102,7 +102,8 @@ TEST_F(OptionsCommitTest, OkAppliesTheFormAndWritesEveryKeyIntoTheOptionFile)
     for (const auto& [key, value] : lololo)
         EXPECT_EQ(option.value(u"lololo", key), QString::fromUtf16(value))
             << QString::fromUtf16(key).toStdString();
-    EXPECT_EQ(folderChoice().intValue(u"dir", u"count", -1), app::UserFolder);
+    EXPECT_EQ(folderChoice().intValue(u"dir", u"count", -1),
+              static_cast<int>(app::DataFolderMode::UserFolder));
     EXPECT_TRUE(fake.launcher.starts().isEmpty());
 }
 
@@ -171,7 +172,7 @@ TEST_F(OptionsCommitTest, AFolderThatCannotHoldTheStateIsRefusedAfterTheEarlierS
         OptionsForm form = loaded();
         form.limitText = u"9"_s;
         form.set(OptionSwitch::CaptureDelay, false);
-        form.folderMode = app::ChosenFolder;
+        form.folderMode = app::DataFolderMode::ChosenFolder;
         form.pathText = path;
 
         const ui::options::CommitOutcome outcome = commit.apply(form);
@@ -181,8 +182,9 @@ TEST_F(OptionsCommitTest, AFolderThatCannotHoldTheStateIsRefusedAfterTheEarlierS
         EXPECT_EQ(state().settings.value(Option::HistoryLimit), 9);
         EXPECT_FALSE(state().settings.isOn(Option::CaptureDelay));
         EXPECT_EQ(state().data.folder, oldFolder());
-        EXPECT_EQ(state().settings.dataFolderMode, app::UserFolder);
-        EXPECT_EQ(folderChoice().intValue(u"dir", u"count", -1), app::UserFolder);
+        EXPECT_EQ(state().settings.dataFolderMode, app::DataFolderMode::UserFolder);
+        EXPECT_EQ(folderChoice().intValue(u"dir", u"count", -1),
+                  static_cast<int>(app::DataFolderMode::UserFolder));
         EXPECT_FALSE(QFile::exists(oldFolder() + u"/option"_s));
         state().settings.setValue(Option::CaptureDelay, 1);
     }
@@ -193,7 +195,7 @@ TEST_F(OptionsCommitTest, TheSameFolderWrittenAnotherWayIsNoMove)
 {
     makeFile(oldFolder() + u"/id"_s);
     OptionsForm form = loaded();
-    form.folderMode = app::ChosenFolder;
+    form.folderMode = app::DataFolderMode::ChosenFolder;
     form.pathText = oldFolder() + u"/"_s;
 
     const ui::options::CommitOutcome outcome = commit.apply(form);
@@ -201,9 +203,10 @@ TEST_F(OptionsCommitTest, TheSameFolderWrittenAnotherWayIsNoMove)
     EXPECT_EQ(outcome.stop, CommitStop::Done);
     EXPECT_FALSE(outcome.moveTo.has_value());
     EXPECT_EQ(state().data.folder, oldFolder());
-    EXPECT_EQ(state().data.mode, app::ChosenFolder);
+    EXPECT_EQ(state().data.mode, app::DataFolderMode::ChosenFolder);
     const app::IniDocument choice = folderChoice();
-    EXPECT_EQ(choice.intValue(u"dir", u"count", -1), app::ChosenFolder);
+    EXPECT_EQ(choice.intValue(u"dir", u"count", -1),
+              static_cast<int>(app::DataFolderMode::ChosenFolder));
     EXPECT_EQ(choice.value(u"dir", u"dir"), oldFolder());
     EXPECT_EQ(iniAt(oldFolder() + u"/option"_s).value(u"ololo", u"8"), u"2"_s);
     EXPECT_TRUE(QFile::exists(oldFolder() + u"/id"_s));
@@ -220,7 +223,7 @@ TEST_F(OptionsCommitTest, ANewFolderIsRecordedThenTheStateMovesAndTheProgramRest
     makeFile(oldFolder() + u"/id"_s);
     const QString target = root.filePath(u"chosen/deeper"_s);
     OptionsForm form = loaded();
-    form.folderMode = app::ChosenFolder;
+    form.folderMode = app::DataFolderMode::ChosenFolder;
     form.pathText = target + u"/"_s;
 
     const ui::options::CommitOutcome outcome = withHistory.apply(form);
@@ -228,7 +231,7 @@ TEST_F(OptionsCommitTest, ANewFolderIsRecordedThenTheStateMovesAndTheProgramRest
     ASSERT_EQ(outcome.stop, CommitStop::Done);
     ASSERT_TRUE(outcome.moveTo.has_value());
     EXPECT_EQ(outcome.moveTo->folder, target);
-    EXPECT_EQ(outcome.moveTo->mode, app::ChosenFolder);
+    EXPECT_EQ(outcome.moveTo->mode, app::DataFolderMode::ChosenFolder);
     EXPECT_EQ(folderChoice().value(u"dir", u"dir"), target);
     EXPECT_EQ(iniAt(target + u"/option"_s).value(u"ololo", u"9"), target);
     EXPECT_TRUE(fake.launcher.starts().isEmpty());

@@ -29,10 +29,10 @@ protected:
     {
         EXPECT_TRUE(QDir().mkpath(folder()));
         state.program = app::ProgramPaths::of(root.filePath(u"prog/veltrane"_s));
-        state.data = {folder(), app::UserFolder};
+        state.data = {folder(), app::DataFolderMode::UserFolder};
         state.settings.resetOptionsToDefaults();
         state.settings.dataFolder = folder();
-        state.settings.dataFolderMode = app::UserFolder;
+        state.settings.dataFolderMode = app::DataFolderMode::UserFolder;
     }
 
     QString folder() const { return root.filePath(u"data"_s); }
@@ -76,7 +76,7 @@ TEST_F(OptionsFormTest, LoadsTheSettingsAndTheSavedHotkeys)
     EXPECT_EQ(form.switches, switches);
     EXPECT_EQ(form.trackPosition, 125);
     EXPECT_EQ(form.limitText, u"25"_s);
-    EXPECT_EQ(form.folderMode, app::UserFolder);
+    EXPECT_EQ(form.folderMode, app::DataFolderMode::UserFolder);
     EXPECT_EQ(form.pathText, folder());
     EXPECT_FALSE(form.pathEditable);
     const HotkeyCodes saved{16470, 24664, 0, 24641, 24659, 49219};
@@ -85,10 +85,10 @@ TEST_F(OptionsFormTest, LoadsTheSettingsAndTheSavedHotkeys)
 
 TEST_F(OptionsFormTest, OnlyAChosenFolderCanBeEditedAndAMissingOptionFileGivesDefaultHotkeys)
 {
-    state.settings.dataFolderMode = app::ChosenFolder;
+    state.settings.dataFolderMode = app::DataFolderMode::ChosenFolder;
     state.settings.autostart = true;
     const OptionsForm form = ui::options::loadOptionsToForm(state);
-    EXPECT_EQ(form.folderMode, app::ChosenFolder);
+    EXPECT_EQ(form.folderMode, app::DataFolderMode::ChosenFolder);
     EXPECT_TRUE(form.pathEditable);
     EXPECT_TRUE(form.isOn(OptionSwitch::Autostart));
     EXPECT_EQ(form.hotkeys, DefaultHotkeys);
@@ -102,7 +102,7 @@ TEST_F(OptionsFormTest, DefaultResetsOnlyThePageShown)
     edited.set(OptionSwitch::PopupOnChange, true);
     edited.trackPosition = 200;
     edited.limitText = u"x"_s;
-    edited.folderMode = app::ChosenFolder;
+    edited.folderMode = app::DataFolderMode::ChosenFolder;
     edited.pathText = u"/elsewhere"_s;
     edited.pathEditable = true;
     edited.hotkeys = {1, 2, 3, 4, 5, 6};
@@ -115,7 +115,7 @@ TEST_F(OptionsFormTest, DefaultResetsOnlyThePageShown)
     EXPECT_EQ(main.switches, switches);
     EXPECT_EQ(main.trackPosition, 55);
     EXPECT_EQ(main.limitText, u"1000"_s);
-    EXPECT_EQ(main.folderMode, app::UserFolder);
+    EXPECT_EQ(main.folderMode, app::DataFolderMode::UserFolder);
     EXPECT_EQ(main.pathText, places.userFolder);
     EXPECT_FALSE(main.pathEditable);
     EXPECT_EQ(main.hotkeys, edited.hotkeys);
@@ -135,23 +135,23 @@ TEST_F(OptionsFormTest, TheFolderListFillsThePathOrAsksForAFolder)
     OptionsForm form;
     form.pathText = u"/typed"_s;
 
-    ui::options::selectFolderItem(form, app::BesideProgram, places, picker);
+    ui::options::selectFolderItem(form, app::DataFolderMode::BesideProgram, places, picker);
     EXPECT_EQ(form.pathText, places.programFolder);
     EXPECT_FALSE(form.pathEditable);
 
     picker.addAnswer(u"/picked/folder"_s);
-    ui::options::selectFolderItem(form, app::ChosenFolder, places, picker);
-    EXPECT_EQ(form.folderMode, app::ChosenFolder);
+    ui::options::selectFolderItem(form, app::DataFolderMode::ChosenFolder, places, picker);
+    EXPECT_EQ(form.folderMode, app::DataFolderMode::ChosenFolder);
     EXPECT_EQ(form.pathText, u"/picked/folder"_s);
     EXPECT_TRUE(form.pathEditable);
 
-    ui::options::selectFolderItem(form, app::UserFolder, places, picker);
-    EXPECT_EQ(form.folderMode, app::UserFolder);
+    ui::options::selectFolderItem(form, app::DataFolderMode::UserFolder, places, picker);
+    EXPECT_EQ(form.folderMode, app::DataFolderMode::UserFolder);
     EXPECT_EQ(form.pathText, places.userFolder);
     EXPECT_FALSE(form.pathEditable);
 
     // Cancelling the picker keeps the path but lets the user type one.
-    ui::options::selectFolderItem(form, app::ChosenFolder, places, picker);
+    ui::options::selectFolderItem(form, app::DataFolderMode::ChosenFolder, places, picker);
     EXPECT_EQ(form.pathText, places.userFolder);
     EXPECT_TRUE(form.pathEditable);
     EXPECT_EQ(picker.askedWith(), (QStringList{places.programFolder, places.userFolder}));
@@ -190,13 +190,13 @@ TEST(OptionsRulesTest, TheChosenFolderIsAbsoluteAndCleaned)
     for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(QString::fromUtf16(typed).toStdString());
         OptionsForm form;
-        form.folderMode = app::ChosenFolder;
+        form.folderMode = app::DataFolderMode::ChosenFolder;
         form.pathText = QString::fromUtf16(typed);
         const std::optional<app::DataFolderChoice> chosen = ui::options::chosenFolder(form);
         ASSERT_EQ(chosen.has_value(), expected != nullptr);
         if (chosen) {
             EXPECT_EQ(chosen->folder, QString::fromUtf16(expected));
-            EXPECT_EQ(chosen->mode, app::ChosenFolder);
+            EXPECT_EQ(chosen->mode, app::DataFolderMode::ChosenFolder);
         }
     }
 }

@@ -337,7 +337,8 @@ TEST_F(OptionsDialogTest, OpenShowsTheSettingsOfTheMoment)
     EXPECT_TRUE(dialog.checkBox(OptionSwitch::CaptureDelay).isChecked());
     EXPECT_EQ(dialog.trackBar().value(), 155);
     EXPECT_EQ(dialog.limitBox().text(), u"42"_s);
-    EXPECT_EQ(dialog.folderList().currentIndex(), app::UserFolder);
+    EXPECT_EQ(dialog.folderList().currentIndex(),
+              static_cast<int>(app::DataFolderMode::UserFolder));
     EXPECT_EQ(dialog.pathBox().text(), dataFolder());
     EXPECT_TRUE(dialog.pathBox().isReadOnly());
     EXPECT_EQ(dialog.hotkeyBox(6).text(), u"Ctrl+Alt+C"_s);
@@ -507,7 +508,7 @@ TEST_F(OptionsDialogTest, AnotherFolderMustBeGivenByItsFullPath)
 {
     dialog.open();
     // The picker is cancelled: the path stays, and can be typed.
-    choose(dialog.folderList(), app::ChosenFolder);
+    choose(dialog.folderList(), static_cast<int>(app::DataFolderMode::ChosenFolder));
     EXPECT_EQ(dialog.pathBox().text(), dataFolder());
     EXPECT_FALSE(dialog.pathBox().isReadOnly());
 
@@ -518,12 +519,12 @@ TEST_F(OptionsDialogTest, AnotherFolderMustBeGivenByItsFullPath)
     }
     EXPECT_EQ(messages.errors,
               QStringList(2, u"The folder to store the data in must be given by its full path."_s));
-    EXPECT_EQ(session.state().data.mode, app::UserFolder);
+    EXPECT_EQ(session.state().data.mode, app::DataFolderMode::UserFolder);
     EXPECT_FALSE(QFile::exists(optionFile()));
     EXPECT_TRUE(fake.launcher.starts().isEmpty());
 
     // The program's folder again: fixed, not editable.
-    choose(dialog.folderList(), app::BesideProgram);
+    choose(dialog.folderList(), static_cast<int>(app::DataFolderMode::BesideProgram));
     EXPECT_EQ(dialog.pathBox().text(), session.state().program.folder);
     EXPECT_TRUE(dialog.pathBox().isReadOnly());
 }
@@ -533,7 +534,7 @@ TEST_F(OptionsDialogTest, TheSameFolderWrittenAnotherWayMovesNothing)
     copyText(u"slot one"_s);
     dialog.open();
     picker.addAnswer(dataFolder() + u"/"_s);
-    choose(dialog.folderList(), app::ChosenFolder);
+    choose(dialog.folderList(), static_cast<int>(app::DataFolderMode::ChosenFolder));
 
     dialog.accept();
 
@@ -542,7 +543,7 @@ TEST_F(OptionsDialogTest, TheSameFolderWrittenAnotherWayMovesNothing)
     EXPECT_TRUE(fake.launcher.starts().isEmpty());
     EXPECT_TRUE(QFile::exists(dataFolder() + u"/cp.1"_s));
     EXPECT_TRUE(QFile::exists(dataFolder() + u"/id"_s));
-    EXPECT_EQ(session.state().data.mode, app::ChosenFolder);
+    EXPECT_EQ(session.state().data.mode, app::DataFolderMode::ChosenFolder);
 }
 
 TEST_F(OptionsDialogTest, ANewFolderMovesTheStateAndAsksForTheRestart)
@@ -552,7 +553,7 @@ TEST_F(OptionsDialogTest, ANewFolderMovesTheStateAndAsksForTheRestart)
     const QString chosen = root.filePath(u"elsewhere/state"_s);
     dialog.open();
     picker.addAnswer(chosen);
-    choose(dialog.folderList(), app::ChosenFolder);
+    choose(dialog.folderList(), static_cast<int>(app::DataFolderMode::ChosenFolder));
     EXPECT_EQ(picker.askedWith(), QStringList{old});
 
     dialog.accept();
