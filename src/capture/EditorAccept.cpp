@@ -48,11 +48,11 @@ QStringList absoluteEditorPaths(QStringView text, const QString& base)
     return paths;
 }
 
-bool isAcceptOffered(int editedSlot, EditedKind kind, bool textEmpty)
+bool isAcceptOffered(EditedSlot edited, EditedKind kind, bool textEmpty)
 {
-    if (editedSlot == -2)
+    if (edited.hasLeftTable())
         return kind != EditedKind::None;
-    return editedSlot >= 1 && editedSlot <= SlotCount && !textEmpty;
+    return edited.number() && !textEmpty;
 }
 
 namespace {
@@ -70,21 +70,21 @@ void putOnClipboard(platform::Clipboard& clipboard, bool asFileList, const QStri
 AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, EditorLink& editor,
                             EditedKind& kind, const QString& text, bool fromTextPage)
 {
-    const int n = editor.editedSlot;
-    if (text.isEmpty() || !isAcceptOffered(n, kind, false))
+    const EditedSlot edited = editor.editedSlot;
+    if (text.isEmpty() || !isAcceptOffered(edited, kind, false))
         return AcceptOutcome::Nothing;
-    const bool slotInTable = n >= 1 && n <= table.usedCount();
-    if (n != -2 && !slotInTable)
+    const int n = edited.number().value_or(0);
+    if (!edited.hasLeftTable() && n > table.usedCount())
         return AcceptOutcome::Nothing;
 
     clipboard.setListening(false);
     clipboard.clear();
-    if (n == -2) {
+    if (edited.hasLeftTable()) {
         // Captured like any other change: the entry comes back as the newest slot.
         clipboard.setListening(true);
         putOnClipboard(clipboard, kind == EditedKind::FileList, text);
         kind = EditedKind::None;
-        editor.editedSlot = -1;
+        editor.editedSlot = {};
         return AcceptOutcome::NewEntry;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/EditedSlot.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -34,7 +36,7 @@ QStringList absoluteEditorPaths(QStringView text, const QString& base);
 
 // Whether "Accept changes" is offered for a non-empty text: never for the clipboard view, for an
 // entry that left the slot table only when its kind is known, always for a slot.
-bool isAcceptOffered(int editedSlot, EditedKind kind, bool textEmpty);
+bool isAcceptOffered(EditedSlot edited, EditedKind kind, bool textEmpty);
 
 enum class AcceptOutcome {
     // Nothing was offered or the text is empty.

@@ -281,13 +281,8 @@ bool SlotTable::saveClipboard(const platform::ClipboardView* view)
         const bool full = m_usedCount == SlotCount;
         writeEntryFiles(CurrentEntry, view);
         appendAsNewest(CurrentEntry);
-        if (full && !m_editor.editorWriting) {
-            int& edited = m_editor.editedSlot;
-            if (edited == 1)
-                edited = -2;
-            else if (edited >= 2 && edited <= SlotCount)
-                --edited;
-        }
+        if (full && !m_editor.editorWriting)
+            m_editor.editedSlot.followRemoval(1);
     }
     app::writeStateFile(idFilePath(), encodeIdFile(m_usedCount), app::Durability::CrashSafe);
     if (added)
@@ -327,11 +322,7 @@ void SlotTable::moveToEnd(int n)
     assignmentRec(last, SpareEntry);
     moveFiles(SpareEntry, last);
     record(SpareEntry) = {};
-    int& edited = m_editor.editedSlot;
-    if (edited == n)
-        edited = last;
-    else if (n < edited)
-        --edited;
+    m_editor.editedSlot.followMoveToEnd(n, last);
     Q_EMIT slotsChanged();
 }
 
@@ -339,11 +330,7 @@ void SlotTable::removeSlot(int n)
 {
     if (n < 1 || n > m_usedCount || record(n).kind == SlotKind::None)
         return;
-    int& edited = m_editor.editedSlot;
-    if (edited == n)
-        edited = -2;
-    else if (n < edited)
-        --edited;
+    m_editor.editedSlot.followRemoval(n);
     deleteFiles(n);
     record(n) = {};
     for (int i = n; i < SlotCount; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/ClipSlot.h"
+#include "capture/EditedSlot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,8 +21,7 @@ namespace veltrane::capture {
 // The part of the slot editor's state that the table reads and adjusts. The editor owns it; the
 // table keeps a reference.
 struct EditorLink {
-    // The slot open in the editor: 1..12; -1 none or the clipboard; -2 the slot left the table.
-    int editedSlot = -1;
+    EditedSlot editedSlot;
     // The editor is writing the clipboard right now.
     bool editorWriting = false;
 };

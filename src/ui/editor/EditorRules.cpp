@@ -30,9 +30,9 @@ std::optional<QString> counterLine(int language, TextCount count)
            (russian ? u"; Символов: "_s : u"; Characters: "_s) + QString::number(count.symbols);
 }
 
-ButtonVisibility buttonsFor(int editedSlot, capture::EditedKind kind, bool textEmpty)
+ButtonVisibility buttonsFor(capture::EditedSlot edited, capture::EditedKind kind, bool textEmpty)
 {
-    return {!textEmpty, capture::isAcceptOffered(editedSlot, kind, textEmpty)};
+    return {!textEmpty, capture::isAcceptOffered(edited, kind, textEmpty)};
 }
 
 QStringList existingPaths(QStringView source, const QString& base,

@@ -43,7 +43,7 @@ struct ButtonVisibility {
     // "Accept changes" on both pages.
     bool accept = false;
 };
-ButtonVisibility buttonsFor(int editedSlot, capture::EditedKind kind, bool textEmpty);
+ButtonVisibility buttonsFor(capture::EditedSlot edited, capture::EditedKind kind, bool textEmpty);
 
 // The paths a files-page command acts on: every non-empty line of `source`, made absolute against
 // `base` (capture::absoluteEditorPath), that names an existing file or folder. The paths are

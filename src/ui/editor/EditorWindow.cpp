@@ -346,7 +346,7 @@ void EditorWindow::openSlot(int n)
     activateWindow();
     m_edit->clear();
     hideAcceptButtons();
-    m_services.link.editedSlot = n;
+    m_services.link.editedSlot = capture::EditedSlot::slot(n);
     m_services.link.editorWriting = false;
     const capture::ClipSlot& slot = m_services.slots.record(n);
     if (slot.kind == capture::SlotKind::FileList) {
@@ -371,7 +371,7 @@ void EditorWindow::openClipboard()
     activateWindow();
     hideAcceptButtons();
     m_edit->show();
-    m_services.link.editedSlot = -1;
+    m_services.link.editedSlot = {};
     m_kind = capture::EditedKind::None;
     updateSlotLabel();
     m_edit->setFocus();
@@ -381,8 +381,8 @@ void EditorWindow::openClipboard()
         [this, request](std::unique_ptr<platform::ClipboardView> view) {
             // Shown only while the editor still shows the clipboard it asked for; secret content
             // is never shown.
-            if (request != m_clipboardReads || m_services.link.editedSlot != -1 || !view ||
-                view->isSecret())
+            if (request != m_clipboardReads ||
+                m_services.link.editedSlot != capture::EditedSlot() || !view || view->isSecret())
                 return;
             if (view->hasFileList()) {
                 m_edit->setPlainText(view->fileList().join(u'\n'));
@@ -467,8 +467,8 @@ void EditorWindow::hideAcceptButtons()
 
 void EditorWindow::updateSlotLabel()
 {
-    const int n = m_services.link.editedSlot;
-    m_slotLabel->setText(n >= 1 && n <= capture::SlotCount ? QString::number(n) : QString());
+    const std::optional<int> n = m_services.link.editedSlot.number();
+    m_slotLabel->setText(n ? QString::number(*n) : QString());
 }
 
 QString EditorWindow::sourceText() const

@@ -52,21 +52,26 @@ TEST(EditorLines, SplitAtLineBreaksOnly)
 TEST(EditorAccept, IsOfferedForSlotsAndForALeftEntryOfKnownKind)
 {
     struct Case {
-        int slot;
+        EditedSlot slot;
         EditedKind kind;
         bool empty;
         bool offered;
     };
     const Case cases[] = {
-        {-1, EditedKind::Text, false, false},    {-1, EditedKind::None, false, false},
-        {-2, EditedKind::Text, false, true},     {-2, EditedKind::FileList, true, true},
-        {-2, EditedKind::None, false, false},    {1, EditedKind::Text, false, true},
-        {12, EditedKind::FileList, false, true}, {3, EditedKind::Text, true, false},
-        {13, EditedKind::Text, false, false},    {0, EditedKind::Text, false, false},
+        {NoSlot, EditedKind::Text, false, false},
+        {NoSlot, EditedKind::None, false, false},
+        {LeftTable, EditedKind::Text, false, true},
+        {LeftTable, EditedKind::FileList, true, true},
+        {LeftTable, EditedKind::None, false, false},
+        {slot(1), EditedKind::Text, false, true},
+        {slot(12), EditedKind::FileList, false, true},
+        {slot(3), EditedKind::Text, true, false},
+        {slot(13), EditedKind::Text, false, false},
+        {slot(0), EditedKind::Text, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAcceptOffered(c.slot, c.kind, c.empty), c.offered)
-            << c.slot << " " << static_cast<int>(c.kind) << " " << c.empty;
+            << testing::PrintToString(c.slot) << " " << static_cast<int>(c.kind) << " " << c.empty;
 }
 
 TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
@@ -74,7 +79,7 @@ TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
     AcceptWorld world;
     world.addAll({u"A"_s, u"B"_s});
     const QString label = world.table.record(2).timeLabel;
-    world.editor.editedSlot = 2;
+    world.editor.editedSlot = slot(2);
     world.kind = EditedKind::Text;
     world.changes.reset();
     world.slotChanges.reset();
@@ -97,7 +102,7 @@ TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
     EXPECT_EQ(world.changes.count(), 0);
     EXPECT_TRUE(world.clipboard.isListening());
     EXPECT_FALSE(world.editor.editorWriting);
-    EXPECT_EQ(world.editor.editedSlot, 2);
+    EXPECT_EQ(world.editor.editedSlot, EditedSlot::slot(2));
     EXPECT_EQ(world.slotChanges.count(), 1);
     EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
 }
@@ -106,7 +111,7 @@ TEST(EditorAccept, AFileListSlotTakesTheNonEmptyLinesForCopying)
 {
     AcceptWorld world;
     world.addAll({u"A"_s, u"FB"_s});
-    world.editor.editedSlot = 2;
+    world.editor.editedSlot = slot(2);
     world.kind = EditedKind::FileList;
     world.changes.reset();
 
@@ -131,7 +136,7 @@ TEST(EditorAccept, AnUnreadableClipboardStillLeavesTheSlotItsSnapshot)
 {
     AcceptWorld world;
     world.add(u"A"_s);
-    world.editor.editedSlot = 1;
+    world.editor.editedSlot = slot(1);
     world.kind = EditedKind::Text;
     world.clipboard.setReadFails(true);
 
@@ -149,14 +154,14 @@ TEST(EditorAccept, AnEntryThatLeftTheTableComesBackAsANewCapture)
         SCOPED_TRACE(static_cast<int>(kind));
         AcceptWorld world;
         world.add(u"A"_s);
-        world.editor.editedSlot = -2;
+        world.editor.editedSlot = LeftTable;
         world.kind = kind;
         world.changes.reset();
 
         EXPECT_EQ(world.accept(u"/x/one\n\n/y/two"_s), AcceptOutcome::NewEntry);
 
         EXPECT_GE(world.changes.count(), 1);
-        EXPECT_EQ(world.editor.editedSlot, -1);
+        EXPECT_EQ(world.editor.editedSlot, NoSlot);
         EXPECT_EQ(world.kind, EditedKind::None);
         EXPECT_FALSE(world.editor.editorWriting);
         EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
@@ -174,15 +179,15 @@ TEST(EditorAccept, WithNothingOfferedTheClipboardAndSlotsStayAsTheyWere)
 {
     struct Case {
         const char* name;
-        int slot;
+        EditedSlot slot;
         EditedKind kind;
         QString text;
     };
     const Case cases[] = {
-        {"the clipboard view", -1, EditedKind::Text, u"x"_s},
-        {"an empty text", 1, EditedKind::Text, QString()},
-        {"a left entry of no kind", -2, EditedKind::None, u"x"_s},
-        {"a slot beyond the used ones", 5, EditedKind::Text, u"x"_s},
+        {"the clipboard view", NoSlot, EditedKind::Text, u"x"_s},
+        {"an empty text", slot(1), EditedKind::Text, QString()},
+        {"a left entry of no kind", LeftTable, EditedKind::None, u"x"_s},
+        {"a slot beyond the used ones", slot(5), EditedKind::Text, u"x"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +209,7 @@ TEST(EditorAccept, RelativeLinesOfAFileListAreTakenFromTheHomeFolderAndNotCleane
 {
     AcceptWorld world;
     world.addAll({u"A"_s, u"FB"_s});
-    world.editor.editedSlot = 2;
+    world.editor.editedSlot = slot(2);
     world.kind = EditedKind::FileList;
 
     EXPECT_EQ(world.accept(u"docs/a.txt\n/x/link/../y\n"_s, false), AcceptOutcome::SlotRewritten);

@@ -78,12 +78,14 @@ TEST(RemoveSlot, ANewStartFindsTheSlotsThatAreLeft)
 TEST(RemoveSlot, EditedSlotFollowsTheRemoval)
 {
     struct Case {
-        int before;
-        int after;
+        EditedSlot before;
+        EditedSlot after;
     };
-    const Case cases[] = {{5, 4}, {4, 3}, {3, -2}, {2, 2}, {1, 1}, {-1, -1}, {-2, -2}};
+    const Case cases[] = {{slot(5), slot(4)},    {slot(4), slot(3)}, {slot(3), LeftTable},
+                          {slot(2), slot(2)},    {slot(1), slot(1)}, {NoSlot, NoSlot},
+                          {LeftTable, LeftTable}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.before);
+        SCOPED_TRACE(testing::PrintToString(c.before));
         SlotWorld world;
         world.addAll(Five);
         world.editor.editedSlot = c.before;
@@ -98,23 +100,23 @@ TEST(RemoveSlot, ANumberOutsideTheSlotsOrAnEmptySlotRemovesNothing)
         SCOPED_TRACE(n);
         SlotWorld world;
         world.addAll(Five);
-        world.editor.editedSlot = 5;
+        world.editor.editedSlot = slot(5);
         SignalCounter changed(&world.table, &SlotTable::slotsChanged);
         world.table.removeSlot(n);
         EXPECT_TRUE(slotsAre(world.table, Five));
-        EXPECT_EQ(world.editor.editedSlot, 5);
+        EXPECT_EQ(world.editor.editedSlot, slot(5));
         EXPECT_EQ(changed.count(), 0);
     }
 
     SlotWorld world;
     world.addAll(Five);
     world.table.record(2) = {};
-    world.editor.editedSlot = 4;
+    world.editor.editedSlot = slot(4);
     SignalCounter changed(&world.table, &SlotTable::slotsChanged);
     world.table.removeSlot(2);
     EXPECT_EQ(world.table.usedCount(), 5);
     EXPECT_TRUE(holdsEntry(world.table, 3, u"FC"_s));
-    EXPECT_EQ(world.editor.editedSlot, 4);
+    EXPECT_EQ(world.editor.editedSlot, slot(4));
     EXPECT_EQ(changed.count(), 0);
 }
 

@@ -162,14 +162,17 @@ TEST(SaveClipboard, WithTwelveSlotsTheOldestGoesAndTheFilesFollow)
 TEST(SaveClipboard, EditedSlotFollowsTheRotationUnlessTheEditorIsWriting)
 {
     struct Case {
-        int before;
+        EditedSlot before;
         bool writing;
-        int after;
+        EditedSlot after;
     };
-    const Case cases[] = {{1, false, -2},  {2, false, 1}, {12, false, 11}, {-1, false, -1},
-                          {-2, false, -2}, {1, true, 1},  {7, true, 7}};
+    const Case cases[] = {{slot(1), false, LeftTable},   {slot(2), false, slot(1)},
+                          {slot(12), false, slot(11)},   {NoSlot, false, NoSlot},
+                          {LeftTable, false, LeftTable}, {slot(1), true, slot(1)},
+                          {slot(7), true, slot(7)}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.before << (c.writing ? " writing" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << testing::PrintToString(c.before) << (c.writing ? " writing" : ""));
         SlotWorld world;
         world.addAll(Twelve);
         world.editor.editedSlot = c.before;
@@ -183,13 +186,13 @@ TEST(SaveClipboard, EditedSlotStaysWhenNothingShifts)
 {
     SlotWorld world;
     world.addAll({u"A"_s, u"B"_s, u"C"_s});
-    world.editor.editedSlot = 2;
+    world.editor.editedSlot = slot(2);
     world.add(u"D"_s);
-    EXPECT_EQ(world.editor.editedSlot, 2);
+    EXPECT_EQ(world.editor.editedSlot, slot(2));
     world.addAll(Twelve);
-    world.editor.editedSlot = 3;
+    world.editor.editedSlot = slot(3);
     world.add(Twelve[4]);
-    EXPECT_EQ(world.editor.editedSlot, 3);
+    EXPECT_EQ(world.editor.editedSlot, slot(3));
 }
 
 TEST(SaveClipboard, ASnapshotIsMadeFromTheEntryWhenTheClipboardGivesNone)
@@ -249,12 +252,14 @@ TEST(MoveToEnd, SlotThreeOfFiveBecomesSlotFiveWithItsFiles)
 TEST(MoveToEnd, EditedSlotFollowsTheMove)
 {
     struct Case {
-        int before;
-        int after;
+        EditedSlot before;
+        EditedSlot after;
     };
-    const Case cases[] = {{3, 5}, {4, 3}, {5, 4}, {2, 2}, {1, 1}, {-1, -1}, {-2, -2}};
+    const Case cases[] = {{slot(3), slot(5)},    {slot(4), slot(3)}, {slot(5), slot(4)},
+                          {slot(2), slot(2)},    {slot(1), slot(1)}, {NoSlot, NoSlot},
+                          {LeftTable, LeftTable}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.before);
+        SCOPED_TRACE(testing::PrintToString(c.before));
         SlotWorld world;
         world.addAll({u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s});
         world.editor.editedSlot = c.before;
@@ -270,11 +275,11 @@ TEST(MoveToEnd, TheNewestSlotOrANumberOutsideTheSlotsMovesNothing)
         SCOPED_TRACE(n);
         SlotWorld world;
         world.addAll(five);
-        world.editor.editedSlot = 5;
+        world.editor.editedSlot = slot(5);
         SignalCounter changed(&world.table, &SlotTable::slotsChanged);
         world.table.moveToEnd(n);
         EXPECT_TRUE(slotsAre(world.table, five));
-        EXPECT_EQ(world.editor.editedSlot, 5);
+        EXPECT_EQ(world.editor.editedSlot, slot(5));
         EXPECT_EQ(changed.count(), 0);
     }
 }

@@ -13,9 +13,29 @@
 
 #include <optional>
 
+namespace veltrane::capture {
+
+inline void PrintTo(const EditedSlot& edited, std::ostream* out)
+{
+    if (const std::optional<int> n = edited.number())
+        *out << "slot " << *n;
+    else
+        *out << (edited.hasLeftTable() ? "a slot that left the table" : "no slot");
+}
+
+} // namespace veltrane::capture
+
 namespace veltrane::capture::test {
 
 using namespace Qt::StringLiterals;
+
+// Short names for what the editor has open, for the tables of cases.
+inline EditedSlot slot(int n)
+{
+    return EditedSlot::slot(n);
+}
+inline const EditedSlot NoSlot;
+inline const EditedSlot LeftTable = EditedSlot::leftTable();
 
 // Test entries are named; a name starting with "F" stands for a file list, any other for a text.
 // The clipboard content of an entry carries a format of our own holding the name, so a snapshot

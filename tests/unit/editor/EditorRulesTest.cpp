@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane::ui::editor;
 using veltrane::capture::EditedKind;
+using veltrane::capture::EditedSlot;
 
 namespace {
 
@@ -44,12 +45,12 @@ TEST(EditorCounter, TheLineInBothLanguagesAndNoneForAnother)
 
 TEST(EditorButtons, CommandsFollowTheTextAndAcceptTheSlot)
 {
-    EXPECT_EQ(buttonsFor(3, EditedKind::Text, false).commands, true);
-    EXPECT_EQ(buttonsFor(3, EditedKind::Text, false).accept, true);
-    EXPECT_EQ(buttonsFor(3, EditedKind::Text, true).commands, false);
-    EXPECT_EQ(buttonsFor(3, EditedKind::Text, true).accept, false);
-    EXPECT_EQ(buttonsFor(-1, EditedKind::None, false).accept, false);
-    EXPECT_EQ(buttonsFor(-2, EditedKind::FileList, false).accept, true);
+    EXPECT_EQ(buttonsFor(EditedSlot::slot(3), EditedKind::Text, false).commands, true);
+    EXPECT_EQ(buttonsFor(EditedSlot::slot(3), EditedKind::Text, false).accept, true);
+    EXPECT_EQ(buttonsFor(EditedSlot::slot(3), EditedKind::Text, true).commands, false);
+    EXPECT_EQ(buttonsFor(EditedSlot::slot(3), EditedKind::Text, true).accept, false);
+    EXPECT_EQ(buttonsFor(EditedSlot(), EditedKind::None, false).accept, false);
+    EXPECT_EQ(buttonsFor(EditedSlot::leftTable(), EditedKind::FileList, false).accept, true);
 }
 
 class EditorPaths : public ::testing::Test {

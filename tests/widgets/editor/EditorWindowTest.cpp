@@ -112,7 +112,7 @@ TEST_F(EditorWindowTest, OpensATextSlotOnTheTextPageWithItsNumberAndCounter)
     EXPECT_EQ(editor.editBox().toPlainText(), u"abc\ndef"_s);
     EXPECT_EQ(editor.currentPage(), Page::Text);
     EXPECT_EQ(editor.editedKind(), capture::EditedKind::Text);
-    EXPECT_EQ(link.editedSlot, 2);
+    EXPECT_EQ(link.editedSlot, capture::EditedSlot::slot(2));
     EXPECT_EQ(editor.slotLabelText(), u"2"_s);
     EXPECT_TRUE(visible(Command::AcceptText));
     EXPECT_TRUE(visible(Command::Layout));
@@ -143,7 +143,7 @@ TEST_F(EditorWindowTest, OpensAFileListOnTheFilesPageAndTheClipboardWithoutASlot
 
     editor.openClipboard();
     EXPECT_EQ(editor.editBox().toPlainText(), u"/a/one\n/b/two two"_s);
-    EXPECT_EQ(link.editedSlot, -1);
+    EXPECT_EQ(link.editedSlot, capture::EditedSlot());
     EXPECT_EQ(editor.slotLabelText(), QString());
     EXPECT_FALSE(visible(Command::AcceptFiles));
 
@@ -423,7 +423,7 @@ TEST_F(EditorWindowTest, TheSlotNumberFollowsTheEntryThroughTheTable)
     slots.removeSlot(1);
     EXPECT_EQ(editor.slotLabelText(), u"2"_s);
     slots.removeSlot(2);
-    EXPECT_EQ(link.editedSlot, -2);
+    EXPECT_EQ(link.editedSlot, capture::EditedSlot::leftTable());
     EXPECT_EQ(editor.slotLabelText(), QString());
 }
 
