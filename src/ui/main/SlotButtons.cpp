@@ -124,7 +124,7 @@ bool SlotButtons::onEmptyFirstSlot(const capture::SlotTable& table) const
     return m_cursor.column == 1 && m_cursor.row == 1 && !isFilled(table.record(1));
 }
 
-void SlotButtons::repaintColorButton(const capture::SlotTable& table)
+void SlotButtons::markCursorButton(const capture::SlotTable& table)
 {
     m_cursorButton = onEmptyFirstSlot(table) ? 0 : m_cursor.slot();
 }
@@ -138,7 +138,7 @@ void SlotButtons::move(CursorMove move, const capture::SlotTable& table)
         if (onEmptyFirstSlot(table))
             return;
         if (isFilled(table.record(m_cursor.slot()))) {
-            repaintColorButton(table);
+            markCursorButton(table);
             return;
         }
     }
@@ -148,7 +148,7 @@ void SlotButtons::show(const capture::SlotTable& table)
 {
     if (!isFilled(table.record(m_cursor.slot())))
         move(CursorMove::Previous, table);
-    repaintColorButton(table);
+    markCursorButton(table);
 }
 
 } // namespace veltrane::ui

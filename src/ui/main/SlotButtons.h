@@ -72,7 +72,7 @@ private:
 };
 
 // What the twelve slot buttons show and which of them carries the cursor colours. The content
-// changes only through repaintSlotButtons, the colours only through repaintColorButton and
+// changes only through repaintSlotButtons, the colours only through markCursorButton and
 // paintAllNormal, so between calls the buttons keep what they showed.
 class SlotButtons {
 public:
@@ -85,7 +85,7 @@ public:
 
     // Gives the cursor colours to the button under the cursor, or to none when the cursor is on
     // slot 1 and slot 1 is empty.
-    void repaintColorButton(const capture::SlotTable& table);
+    void markCursorButton(const capture::SlotTable& table);
     // Every button in the normal colours.
     void paintAllNormal() { m_cursorButton = 0; }
     // The button in the cursor colours, or 0.

@@ -396,7 +396,7 @@ TEST(SlotCursor, MovesSkipEmptySlotsAndStopOnAnEmptySlotOne)
         Slots slots(c.filled);
         SlotButtons buttons(tenPerUnit, cursorOn(c.start));
         if (c.painted)
-            buttons.repaintColorButton(slots.table);
+            buttons.markCursorButton(slots.table);
         ASSERT_EQ(buttons.cursorButton(), c.painted ? c.start : 0);
         apply(buttons, c.action, slots.table);
         EXPECT_EQ(buttons.slotUnderCursor(), c.end);
@@ -438,7 +438,7 @@ TEST(SlotCursor, RepaintColorButtonMarksTheCursorsButtonUnlessOnAnEmptySlotOne)
         SCOPED_TRACE(c.name);
         Slots slots(c.filled);
         SlotButtons buttons(tenPerUnit, cursorOn(c.cursor));
-        buttons.repaintColorButton(slots.table);
+        buttons.markCursorButton(slots.table);
         EXPECT_EQ(buttons.cursorButton(), c.highlight);
         buttons.paintAllNormal();
         EXPECT_EQ(buttons.cursorButton(), 0);
