@@ -4,7 +4,6 @@
 #include "app/Relocation.h"
 #include "app/Session.h"
 #include "history/HistoryWorker.h"
-#include "history/StoredForm.h"
 #include "platform/Platform.h"
 
 #include <utility>
@@ -39,11 +38,12 @@ ClipboardManager::ClipboardManager(platform::Platform& platform, app::Session& s
     // Without a usable database nothing is written to the history until the program ends; the
     // saved choice stays, so the options dialog shows it and the next start tries again.
     state.historyUnavailable = !m_history->isUsable();
-    m_capture =
-        std::make_unique<capture::CapturePipeline>(*m_platform.clipboard, m_slots, state, *this);
+    m_recorder = std::make_unique<capture::HistoryRecorder>(*m_history, *m_platform.memoryTrimmer);
+    m_capture = std::make_unique<capture::CapturePipeline>(*m_platform.clipboard, m_slots, state,
+                                                           *m_recorder);
     QObject::connect(m_platform.clipboard.get(), &platform::Clipboard::contentLost, m_capture.get(),
                      [this] { bringBackNewestSlot(); });
-    trimAfterLargeEntries();
+    trimAfterLargeCaptures();
 }
 
 // The capture goes first, then the history writes what it still has queued and closes.
@@ -54,18 +54,7 @@ void ClipboardManager::start()
     m_capture->start();
 }
 
-void ClipboardManager::addText(const QString& text, const QDateTime& when)
-{
-    m_history->submit(history::textRow(text, when));
-    m_trimAfterWrite = m_trimAfterWrite || text.size() >= LargeEntry;
-}
-
-void ClipboardManager::addFiles(const QStringList& paths, const QDateTime& when)
-{
-    m_history->submit(history::fileRow(paths, when));
-}
-
-void ClipboardManager::trimAfterLargeEntries()
+void ClipboardManager::trimAfterLargeCaptures()
 {
     QObject::connect(&m_slots, &capture::SlotTable::slotsChanged, m_capture.get(), [this] {
         const int newest = m_slots.usedCount();
@@ -77,10 +66,6 @@ void ClipboardManager::trimAfterLargeEntries()
                          if (std::exchange(m_trimAfterCapture, false))
                              m_platform.memoryTrimmer->trim();
                      });
-    QObject::connect(m_history.get(), &history::HistoryWorker::changed, m_capture.get(), [this] {
-        if (std::exchange(m_trimAfterWrite, false))
-            m_platform.memoryTrimmer->trim();
-    });
 }
 
 void ClipboardManager::bringBackNewestSlot()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CapturePipeline.h"
+#include "capture/HistoryRecorder.h"
 #include "capture/SlotTable.h"
 
 #include <memory>
@@ -20,11 +21,11 @@ namespace veltrane {
 // The clipboard manager of a normal start, below its windows: the slots and their files, the
 // capture of every clipboard change, the history database, and the duty of keeping the desktop's
 // clipboard alive when its owner vanishes.
-class ClipboardManager final : public capture::HistorySink {
+class ClipboardManager final {
 public:
     // Loads the slots and opens the history; the session has found the data folder.
     ClipboardManager(platform::Platform& platform, app::Session& session);
-    ~ClipboardManager() override;
+    ~ClipboardManager();
     ClipboardManager(const ClipboardManager&) = delete;
     ClipboardManager& operator=(const ClipboardManager&) = delete;
 
@@ -37,28 +38,25 @@ public:
     capture::EditorLink& editorLink() { return m_editor; }
     history::HistoryWorker& history() { return *m_history; }
 
-    void addText(const QString& text, const QDateTime& when) override;
-    void addFiles(const QStringList& paths, const QDateTime& when) override;
-
     // An entry this large leaves megabytes of freed heap behind once it is handled.
-    static constexpr qsizetype LargeEntry = 1 << 20;
+    static constexpr qsizetype LargeEntry = capture::HistoryRecorder::LargeEntry;
 
 private:
     // The owner of the clipboard ended without handing it over: the newest slot comes back.
     void bringBackNewestSlot();
-    // A large entry's transient copies (the clipboard's bytes, the snapshot, the stored form)
-    // are freed after its capture and after its history row is written; the heap pages they
-    // held go back to the system then, instead of staying with the idle program.
-    void trimAfterLargeEntries();
+    // A large entry's transient copies (the clipboard's bytes, the snapshot) are freed after its
+    // capture; the heap pages they held go back to the system then, instead of staying with the
+    // idle program. The history recorder does the same once its row is written.
+    void trimAfterLargeCaptures();
 
     platform::Platform& m_platform;
     app::Session& m_session;
     capture::EditorLink m_editor;
     capture::SlotTable m_slots;
     std::unique_ptr<history::HistoryWorker> m_history;
+    std::unique_ptr<capture::HistoryRecorder> m_recorder;
     std::unique_ptr<capture::CapturePipeline> m_capture;
     bool m_trimAfterCapture = false;
-    bool m_trimAfterWrite = false;
 };
 
 } // namespace veltrane
