@@ -79,16 +79,10 @@ QString DataFolderLocator::ignoredChoiceFileWarning() const
 
 std::optional<DataFolderMode> dataFolderModeOf(int number)
 {
-    switch (number) {
-    case static_cast<int>(DataFolderMode::BesideProgram):
-        return DataFolderMode::BesideProgram;
-    case static_cast<int>(DataFolderMode::UserFolder):
-        return DataFolderMode::UserFolder;
-    case static_cast<int>(DataFolderMode::ChosenFolder):
-        return DataFolderMode::ChosenFolder;
-    default:
+    if (number < static_cast<int>(DataFolderMode::BesideProgram) ||
+        number > static_cast<int>(DataFolderMode::ChosenFolder))
         return std::nullopt;
-    }
+    return static_cast<DataFolderMode>(number);
 }
 
 DataFolderLocator::Found DataFolderLocator::find(ChosenFolderCheck check) const
