@@ -33,8 +33,7 @@ void BM_CaptureOfANewText(benchmark::State& state)
     QTemporaryDir folder;
     app::AppState appState;
     appState.settings.resetOptionsToDefaults();
-    capture::EditorLink editor;
-    capture::SlotTable slots(folder.path(), editor);
+    capture::SlotTable slots(folder.path());
     slots.load();
     platform::fake::FakeClipboard clipboard;
     clipboard.setListening(false);

@@ -26,7 +26,7 @@ platform::ReadLimits readLimitsOf(const app::Settings& settings)
 } // namespace
 
 ClipboardManager::ClipboardManager(platform::Platform& platform, app::Session& session)
-    : m_platform(platform), m_session(session), m_slots(session.state().data.folder, m_editor)
+    : m_platform(platform), m_session(session), m_slots(session.state().data.folder)
 {
     app::AppState& state = session.state();
     app::useFormatTableFile(m_platform.clipboard->formatRegistry(),
@@ -58,7 +58,7 @@ void ClipboardManager::trimAfterLargeCaptures()
 {
     QObject::connect(&m_slots, &capture::SlotTable::slotsChanged, m_capture.get(), [this] {
         const int newest = m_slots.usedCount();
-        const bool large = newest > 0 && m_slots.record(newest).text.size() >= LargeEntry;
+        const bool large = newest > 0 && m_slots.slot(newest).text.size() >= LargeEntry;
         m_trimAfterCapture = m_trimAfterCapture || large;
     });
     QObject::connect(m_capture.get(), &capture::CapturePipeline::changeHandled, m_capture.get(),

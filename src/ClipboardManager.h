@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CapturePipeline.h"
+#include "capture/EditedSlotTracker.h"
 #include "capture/HistoryRecorder.h"
 #include "capture/SlotTable.h"
 
@@ -34,8 +35,8 @@ public:
 
     capture::SlotTable& slots() { return m_slots; }
     capture::CapturePipeline& capture() { return *m_capture; }
-    // The slot the editor shows, kept pointing at its entry by the slot table.
-    capture::EditorLink& editorLink() { return m_editor; }
+    // The slot the editor shows, kept pointing at its entry as the slots change.
+    capture::EditedSlotTracker& editedSlot() { return m_edited; }
     history::HistoryWorker& history() { return *m_history; }
 
     // An entry this large leaves megabytes of freed heap behind once it is handled.
@@ -51,8 +52,8 @@ private:
 
     platform::Platform& m_platform;
     app::Session& m_session;
-    capture::EditorLink m_editor;
     capture::SlotTable m_slots;
+    capture::EditedSlotTracker m_edited{m_slots};
     std::unique_ptr<history::HistoryWorker> m_history;
     std::unique_ptr<capture::HistoryRecorder> m_recorder;
     std::unique_ptr<capture::CapturePipeline> m_capture;

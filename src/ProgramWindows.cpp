@@ -107,7 +107,7 @@ void ProgramWindows::editorFollowsLanguage()
 std::unique_ptr<ui::editor::EditorWindow> ProgramWindows::createEditor()
 {
     return std::make_unique<ui::editor::EditorWindow>(
-        ui::editor::EditorServices{m_session.state(), m_manager.slots(), m_manager.editorLink(),
+        ui::editor::EditorServices{m_session.state(), m_manager.slots(), m_manager.editedSlot(),
                                    m_platform, m_folderPicker, m_drag, m_focus, m_editorDialogs});
 }
 

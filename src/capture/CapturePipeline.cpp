@@ -205,43 +205,40 @@ void CapturePipeline::capture(const platform::ClipboardView& view)
     const bool saveHistory = m_state.recordsHistory();
     const bool hasText = view.hasText();
     const bool hasFiles = view.hasFileList();
-    ClipSlot& scratch = m_table.record(SlotTable::ScratchEntry);
-    scratch.files.clear();
+    m_scratch.files.clear();
 
     QString text;
     if (hasText) {
         text = view.text();
-        scratch.kind = SlotKind::Text;
-        scratch.text = text;
+        m_scratch.kind = SlotKind::Text;
+        m_scratch.text = text;
         if (!text.isEmpty() && saveHistory)
             m_history.addText(text, date);
     }
     QStringList paths;
     if (hasFiles) {
         paths = view.fileList();
-        scratch.kind = SlotKind::FileList;
-        scratch.files = paths;
+        m_scratch.kind = SlotKind::FileList;
+        m_scratch.files = paths;
         if (!paths.isEmpty() && saveHistory)
             m_history.addFiles(paths, date);
     }
 
-    if (m_table.comparisonRec(SlotTable::CurrentEntry, SlotTable::ScratchEntry))
+    if (sameEntry(m_current, m_scratch))
         return;
 
-    ClipSlot& current = m_table.record(SlotTable::CurrentEntry);
-    current.files.clear();
+    m_current.files.clear();
     if (hasText) {
-        current.kind = SlotKind::Text;
-        current.text = text;
+        m_current.kind = SlotKind::Text;
+        m_current.text = text;
     }
     if (hasFiles) {
-        current.kind = SlotKind::FileList;
-        current.files = paths;
+        m_current.kind = SlotKind::FileList;
+        m_current.files = paths;
     }
-    current.timeLabel = timeLabel(m_table.now());
-    m_table.writeRecordFiles(SlotTable::CurrentEntry);
+    m_current.timeLabel = timeLabel(m_table.now());
     if (hasText || hasFiles)
-        m_table.saveClipboard(&view);
+        m_table.add(m_current, &view);
 }
 
 void CapturePipeline::restore(int n)
@@ -254,7 +251,7 @@ void CapturePipeline::restore(int n)
         onCaptureDelayElapsed();
     ++m_ownWrites;
     m_clipboard.clear();
-    loadClipboardFromFile(m_clipboard, m_table.snapshotPath(n));
+    loadClipboardFromFile(m_clipboard, m_table.store().snapshotPath(n));
     --m_ownWrites;
     if (m_ownWrites == 0 && std::exchange(m_ownChangeSeen, false))
         noteChange(false);

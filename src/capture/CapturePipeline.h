@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/ClipSlot.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -91,6 +93,10 @@ public:
     // usual. The user's tracking switch is left as it is.
     void restore(int n);
 
+    // The entry the captures took last: its kind, text and file list. A capture without either
+    // keeps the kind and the text and empties the file list.
+    const ClipSlot& currentEntry() const { return m_current; }
+
     const ToolbarState& toolbar() const { return m_toolbar; }
     // For the main window's own commands (tracking switch, clearing the clipboard).
     void setToolbar(const ToolbarState& state);
@@ -131,6 +137,10 @@ private:
     QTimer m_delay;
     QTimer m_first;
     ToolbarState m_toolbar;
+    // The entry the clipboard held at the latest capture, built up as the current entry is; a
+    // capture that finds the same entry there as the current entry changes no slot.
+    ClipSlot m_scratch;
+    ClipSlot m_current;
 
     // A round is waiting for the delay; whether a change of another program is in it.
     bool m_waiting = false;

@@ -7,7 +7,7 @@
 
 namespace veltrane::capture {
 
-// Slots 1 to 12 hold entries; record 0 is the current entry, 13 the scratch entry, 14 the spare.
+// The slots are numbered 1 to 12, oldest first.
 inline constexpr int SlotCount = 12;
 
 // The two kinds of entry, and no entry.
@@ -18,7 +18,7 @@ QStringView storedKindName(SlotKind kind);
 // The kind a record file's name stands for; any other text stands for no entry.
 SlotKind slotKindNamed(QStringView name);
 
-// One record of the slot table.
+// One entry of the slot table.
 struct ClipSlot {
     SlotKind kind = SlotKind::None;
     // Full paths of the files; meaningful only for a file list.

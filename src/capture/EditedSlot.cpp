@@ -24,7 +24,7 @@ void EditedSlot::followRemoval(int n)
         --m_number;
 }
 
-void EditedSlot::followMoveToEnd(int n, int last)
+void EditedSlot::followMoveToNewest(int n, int last)
 {
     if (m_state != State::Slot)
         return;

@@ -22,7 +22,7 @@ public:
     // the oldest slot to make room is the removal of slot 1.
     void followRemoval(int n);
     // Follows the table when slot `n` moves to `last`: the slots after it move down by one.
-    void followMoveToEnd(int n, int last);
+    void followMoveToNewest(int n, int last);
 
     friend bool operator==(const EditedSlot&, const EditedSlot&) = default;
 

@@ -1,6 +1,7 @@
 #include "capture/EditorAccept.h"
 
 #include "capture/CopyFiles.h"
+#include "capture/EditedSlotTracker.h"
 #include "capture/SlotTable.h"
 #include "platform/Clipboard.h"
 
@@ -67,10 +68,11 @@ void putOnClipboard(platform::Clipboard& clipboard, bool asFileList, const QStri
 
 } // namespace
 
-AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, EditorLink& editor,
-                            EditedKind& kind, const QString& text, bool fromTextPage)
+AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table,
+                            EditedSlotTracker& editor, EditedKind& kind, const QString& text,
+                            bool fromTextPage)
 {
-    const EditedSlot edited = editor.editedSlot;
+    const EditedSlot edited = editor.edited();
     if (text.isEmpty() || !isAcceptOffered(edited, kind, false))
         return AcceptOutcome::Nothing;
     const int n = edited.number().value_or(0);
@@ -84,12 +86,12 @@ AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, Ed
         clipboard.setListening(true);
         putOnClipboard(clipboard, kind == EditedKind::FileList, text);
         kind = EditedKind::None;
-        editor.editedSlot = {};
+        editor.setEdited({});
         return AcceptOutcome::NewEntry;
     }
 
-    editor.editorWriting = fromTextPage;
-    ClipSlot& slot = table.record(n);
+    editor.setEditorWriting(fromTextPage);
+    ClipSlot slot = table.slot(n);
     const bool fileList = slot.kind == SlotKind::FileList;
     putOnClipboard(clipboard, fileList, text);
     if (fileList) {
@@ -100,9 +102,9 @@ AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, Ed
     }
     // The content was just put there by us: its snapshot is read back without asking anyone.
     const auto view = clipboard.ownContent();
-    table.rewriteSlot(n, view.get());
+    table.rewrite(n, slot, view.get());
     clipboard.setListening(true);
-    editor.editorWriting = false;
+    editor.setEditorWriting(false);
     return AcceptOutcome::SlotRewritten;
 }
 

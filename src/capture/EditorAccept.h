@@ -12,8 +12,8 @@ class Clipboard;
 
 namespace veltrane::capture {
 
+class EditedSlotTracker;
 class SlotTable;
-struct EditorLink;
 
 // The kind of the entry as the editor opened it: none (the clipboard view), a text or a file list.
 enum class EditedKind { None, Text, FileList };
@@ -53,9 +53,10 @@ enum class AcceptOutcome {
 // all of them hold the same content. A file list takes the non-empty lines as its paths, made
 // absolute against editorPathBase(), marked for copying. The clipboard listener is off while the
 // slot is written, so the write is not captured again; it is always on again at the end.
-// `fromTextPage` marks the editor's own writing for the slot table while it lasts. The slot keeps
+// `fromTextPage` marks the editor's own writing for the tracker while it lasts. The slot keeps
 // its time label.
-AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table, EditorLink& editor,
-                            EditedKind& kind, const QString& text, bool fromTextPage);
+AcceptOutcome acceptChanges(platform::Clipboard& clipboard, SlotTable& table,
+                            EditedSlotTracker& editor, EditedKind& kind, const QString& text,
+                            bool fromTextPage);
 
 } // namespace veltrane::capture

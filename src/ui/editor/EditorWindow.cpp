@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "capture/CopyFiles.h"
+#include "capture/EditedSlotTracker.h"
 #include "capture/SlotTable.h"
 #include "files/HandOverList.h"
 #include "platform/Platform.h"
@@ -346,9 +347,9 @@ void EditorWindow::openSlot(int n)
     activateWindow();
     m_edit->clear();
     hideAcceptButtons();
-    m_services.link.editedSlot = capture::EditedSlot::slot(n);
-    m_services.link.editorWriting = false;
-    const capture::ClipSlot& slot = m_services.slots.record(n);
+    m_services.edited.setEdited(capture::EditedSlot::slot(n));
+    m_services.edited.setEditorWriting(false);
+    const capture::ClipSlot& slot = m_services.slots.slot(n);
     if (slot.kind == capture::SlotKind::FileList) {
         m_kind = capture::EditedKind::FileList;
         m_edit->setPlainText(slot.files.join(u'\n'));
@@ -371,7 +372,7 @@ void EditorWindow::openClipboard()
     activateWindow();
     hideAcceptButtons();
     m_edit->show();
-    m_services.link.editedSlot = {};
+    m_services.edited.setEdited({});
     m_kind = capture::EditedKind::None;
     updateSlotLabel();
     m_edit->setFocus();
@@ -382,7 +383,7 @@ void EditorWindow::openClipboard()
             // Shown only while the editor still shows the clipboard it asked for; secret content
             // is never shown.
             if (request != m_clipboardReads ||
-                m_services.link.editedSlot != capture::EditedSlot() || !view || view->isSecret())
+                m_services.edited.edited() != capture::EditedSlot() || !view || view->isSecret())
                 return;
             if (view->hasFileList()) {
                 m_edit->setPlainText(view->fileList().join(u'\n'));
@@ -444,7 +445,7 @@ void EditorWindow::onTextChanged()
         return;
     countAfterEdit();
     const QString text = m_edit->toPlainText();
-    const ButtonVisibility visible = buttonsFor(m_services.link.editedSlot, m_kind, text.isEmpty());
+    const ButtonVisibility visible = buttonsFor(m_services.edited.edited(), m_kind, text.isEmpty());
     showCommands(visible.commands);
     const qsizetype rows = displayRows(text, m_edit->font(), textWidth());
     m_edit->setVerticalScrollBarPolicy(rows >= ScrollBarRows ? Qt::ScrollBarAlwaysOn
@@ -467,7 +468,7 @@ void EditorWindow::hideAcceptButtons()
 
 void EditorWindow::updateSlotLabel()
 {
-    const std::optional<int> n = m_services.link.editedSlot.number();
+    const std::optional<int> n = m_services.edited.edited().number();
     m_slotLabel->setText(n ? QString::number(*n) : QString());
 }
 
@@ -498,7 +499,7 @@ template <typename Map> void EditorWindow::transformText(Map map)
 void EditorWindow::acceptChanges(Page page)
 {
     const capture::AcceptOutcome outcome =
-        capture::acceptChanges(*m_services.platform.clipboard, m_services.slots, m_services.link,
+        capture::acceptChanges(*m_services.platform.clipboard, m_services.slots, m_services.edited,
                                m_kind, m_edit->toPlainText(), page == Page::Text);
     if (outcome == capture::AcceptOutcome::Nothing)
         return;

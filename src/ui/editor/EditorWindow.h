@@ -19,8 +19,8 @@ namespace veltrane::app {
 struct AppState;
 }
 namespace veltrane::capture {
+class EditedSlotTracker;
 class SlotTable;
-struct EditorLink;
 } // namespace veltrane::capture
 namespace veltrane::ui::properties {
 class PropertiesWindow;
@@ -49,8 +49,8 @@ class SlotNumberLabel;
 struct EditorServices {
     app::AppState& state;
     capture::SlotTable& slots;
-    // The slot shown, kept up to date by the slot table; shared with it.
-    capture::EditorLink& link;
+    // The slot shown, kept pointing at its entry as the slots change.
+    capture::EditedSlotTracker& edited;
     platform::Platform& platform;
     platform::FolderPicker& folderPicker;
     DragState& drag;

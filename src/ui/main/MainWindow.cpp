@@ -110,7 +110,7 @@ MainWindow::MainWindow(MainWindowServices services)
     shortcut(Qt::Key_Up, [this] { moveCursor(CursorMove::Up); });
     shortcut(Qt::Key_Down, [this] { moveCursor(CursorMove::Down); });
     shortcut(Qt::Key_Space, [this] {
-        m_slotButtons.show(m_services.slots);
+        m_slotButtons.show(slotAt());
         applyColours();
     });
     shortcut(Qt::Key_Return, [this] { actOnCursorSlot(&MainWindow::restoreSlot); });
@@ -297,7 +297,7 @@ void MainWindow::restoreSlot(int n)
         return;
     m_services.capture.restore(n);
     if (m_services.state.settings.isOn(app::Option::MoveToEndWhenUsed))
-        m_services.slots.moveToEnd(n);
+        m_services.slots.moveToNewest(n);
     repaintSlotButtons();
     if (!m_pinned && m_tray)
         hide();
@@ -306,7 +306,7 @@ void MainWindow::restoreSlot(int n)
 
 void MainWindow::removeSlot(int n)
 {
-    m_services.slots.removeSlot(n);
+    m_services.slots.remove(n);
     repaintSlotButtons();
 }
 
@@ -464,7 +464,7 @@ void MainWindow::setLanguage()
 
 void MainWindow::repaintSlotButtons()
 {
-    m_slotButtons.repaintSlotButtons(m_services.slots, m_services.state.settings.language);
+    m_slotButtons.repaintSlotButtons(slotAt(), m_services.state.settings.language);
     for (int n = 1; n <= capture::SlotCount; ++n) {
         const SlotButtonContent& content = m_slotButtons.button(n);
         GlowButton& button = slotButton(n);
@@ -537,16 +537,21 @@ void MainWindow::finishRightPress(int n)
         Q_EMIT editorRequested(n);
 }
 
+SlotAt MainWindow::slotAt() const
+{
+    return [&slots = m_services.slots](int n) -> const capture::ClipSlot& { return slots.slot(n); };
+}
+
 void MainWindow::moveCursor(CursorMove move)
 {
-    m_slotButtons.move(move, m_services.slots);
+    m_slotButtons.move(move, slotAt());
     applyColours();
 }
 
 void MainWindow::actOnCursorSlot(void (MainWindow::*action)(int))
 {
     const int n = m_slotButtons.slotUnderCursor();
-    if (isFilled(m_services.slots.record(n)))
+    if (isFilled(m_services.slots.slot(n)))
         (this->*action)(n);
 }
 

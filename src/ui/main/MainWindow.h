@@ -123,6 +123,7 @@ private:
     void onLongPressDue();
     void finishRightPress(int n);
     void moveCursor(CursorMove move);
+    SlotAt slotAt() const;
     void actOnCursorSlot(void (MainWindow::*action)(int));
     void toggleAutostart();
     void chooseLanguage(int language);

@@ -1,6 +1,5 @@
 #include "ui/main/SlotButtons.h"
 
-#include "capture/SlotTable.h"
 #include "ui/main/MainWindowTexts.h"
 
 #include <algorithm>
@@ -107,11 +106,11 @@ SlotButtons::SlotButtons(NoteWidth noteWidth, SlotCursor cursor)
     : m_noteWidth(std::move(noteWidth)), m_cursor(cursor)
 {}
 
-void SlotButtons::repaintSlotButtons(const capture::SlotTable& table, int language)
+void SlotButtons::repaintSlotButtons(const SlotAt& slotAt, int language)
 {
     for (int n = capture::SlotCount; n >= 1; --n)
         m_buttons.at(static_cast<std::size_t>(n - 1)) =
-            slotButtonContent(n, table.record(n), language, m_noteWidth);
+            slotButtonContent(n, slotAt(n), language, m_noteWidth);
 }
 
 const SlotButtonContent& SlotButtons::button(int n) const
@@ -119,36 +118,36 @@ const SlotButtonContent& SlotButtons::button(int n) const
     return m_buttons.at(static_cast<std::size_t>(n - 1));
 }
 
-bool SlotButtons::onEmptyFirstSlot(const capture::SlotTable& table) const
+bool SlotButtons::onEmptyFirstSlot(const SlotAt& slotAt) const
 {
-    return m_cursor.column == 1 && m_cursor.row == 1 && !isFilled(table.record(1));
+    return m_cursor.column == 1 && m_cursor.row == 1 && !isFilled(slotAt(1));
 }
 
-void SlotButtons::markCursorButton(const capture::SlotTable& table)
+void SlotButtons::markCursorButton(const SlotAt& slotAt)
 {
-    m_cursorButton = onEmptyFirstSlot(table) ? 0 : m_cursor.slot();
+    m_cursorButton = onEmptyFirstSlot(slotAt) ? 0 : m_cursor.slot();
 }
 
 // Every rule runs through all twelve places in one cycle that passes slot 1, so the move ends on
 // a filled slot or on slot 1 within twelve steps.
-void SlotButtons::move(CursorMove move, const capture::SlotTable& table)
+void SlotButtons::move(CursorMove move, const SlotAt& slotAt)
 {
     for (int steps = 0; steps < capture::SlotCount; ++steps) {
         m_cursor.step(move);
-        if (onEmptyFirstSlot(table))
+        if (onEmptyFirstSlot(slotAt))
             return;
-        if (isFilled(table.record(m_cursor.slot()))) {
-            markCursorButton(table);
+        if (isFilled(slotAt(m_cursor.slot()))) {
+            markCursorButton(slotAt);
             return;
         }
     }
 }
 
-void SlotButtons::show(const capture::SlotTable& table)
+void SlotButtons::show(const SlotAt& slotAt)
 {
-    if (!isFilled(table.record(m_cursor.slot())))
-        move(CursorMove::Previous, table);
-    markCursorButton(table);
+    if (!isFilled(slotAt(m_cursor.slot())))
+        move(CursorMove::Previous, slotAt);
+    markCursorButton(slotAt);
 }
 
 } // namespace veltrane::ui

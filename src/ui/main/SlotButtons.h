@@ -8,10 +8,6 @@
 #include <array>
 #include <functional>
 
-namespace veltrane::capture {
-class SlotTable;
-}
-
 namespace veltrane::ui {
 
 // What one slot button shows: an empty slot is disabled and has no note lines, a filled one has
@@ -71,6 +67,9 @@ private:
     static std::size_t index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 };
 
+// The entry of slot `n` (1..12); an empty one for a slot without.
+using SlotAt = std::function<const capture::ClipSlot&(int n)>;
+
 // What the twelve slot buttons show and which of them carries the cursor colours. The content
 // changes only through repaintSlotButtons, the colours only through markCursorButton and
 // paintAllNormal, so between calls the buttons keep what they showed.
@@ -78,14 +77,14 @@ class SlotButtons {
 public:
     explicit SlotButtons(NoteWidth noteWidth, SlotCursor cursor = {});
 
-    // Rebuilds the content of all twelve buttons from the table in `language`.
-    void repaintSlotButtons(const capture::SlotTable& table, int language);
+    // Rebuilds the content of all twelve buttons from the slots in `language`.
+    void repaintSlotButtons(const SlotAt& slotAt, int language);
     // Button `n`, 1..12.
     const SlotButtonContent& button(int n) const;
 
     // Gives the cursor colours to the button under the cursor, or to none when the cursor is on
     // slot 1 and slot 1 is empty.
-    void markCursorButton(const capture::SlotTable& table);
+    void markCursorButton(const SlotAt& slotAt);
     // Every button in the normal colours.
     void paintAllNormal() { m_cursorButton = 0; }
     // The button in the cursor colours, or 0.
@@ -96,12 +95,12 @@ public:
 
     // Steps until the cursor is on a filled slot and repaints the colours; on slot 1 while it is
     // empty the move stops there and the colours stay as they were.
-    void move(CursorMove move, const capture::SlotTable& table);
+    void move(CursorMove move, const SlotAt& slotAt);
     // Highlights the slot under the cursor or, when it is empty, the nearest filled one before.
-    void show(const capture::SlotTable& table);
+    void show(const SlotAt& slotAt);
 
 private:
-    bool onEmptyFirstSlot(const capture::SlotTable& table) const;
+    bool onEmptyFirstSlot(const SlotAt& slotAt) const;
 
     NoteWidth m_noteWidth;
     std::array<SlotButtonContent, capture::SlotCount> m_buttons;

@@ -82,7 +82,7 @@ struct CaptureWorld {
 
     HistoryRow textRow(const QString& text) const { return {false, text, {}, world.now}; }
     HistoryRow filesRow(const QStringList& paths) const { return {true, {}, paths, world.now}; }
-    const ClipSlot& current() const { return world.table.record(SlotTable::CurrentEntry); }
+    const ClipSlot& current() const { return pipeline.currentEntry(); }
     bool idle() const
     {
         return !pipeline.isWaiting() && !pipeline.captureDelayTimer().isActive() &&
@@ -143,8 +143,8 @@ TEST_F(CapturePipelineTest, AnEmptyTextIsASlotButNoRow)
     copyFormats({textFormat({})});
     EXPECT_TRUE(history.rows.isEmpty());
     ASSERT_EQ(world.table.usedCount(), 1);
-    EXPECT_EQ(world.table.record(1).kind, SlotKind::Text);
-    EXPECT_EQ(world.table.record(1).text, QString());
+    EXPECT_EQ(world.table.slot(1).kind, SlotKind::Text);
+    EXPECT_EQ(world.table.slot(1).text, QString());
 }
 
 TEST_F(CapturePipelineTest, TextWithAFileListIsAFileListEntryCarryingTheText)
@@ -154,7 +154,7 @@ TEST_F(CapturePipelineTest, TextWithAFileListIsAFileListEntryCarryingTheText)
 
     EXPECT_EQ(history.rows, (QList<HistoryRow>{textRow(u"note"_s), filesRow(paths)}));
     ASSERT_EQ(world.table.usedCount(), 1);
-    const ClipSlot& slot = world.table.record(1);
+    const ClipSlot& slot = world.table.slot(1);
     EXPECT_EQ(slot.kind, SlotKind::FileList);
     EXPECT_EQ(slot.files, paths);
     EXPECT_EQ(slot.text, u"note"_s);
@@ -187,22 +187,18 @@ TEST_F(CapturePipelineTest, AnImageAloneAddsNothingAndHidesShowClipboard)
     EXPECT_FALSE(popups[1].hasText || popups[1].hasFiles);
 }
 
-// Without text or a file list on offer only the file lists of the scratch and current entries
-// are emptied; their kind and text stay from the capture before.
-TEST_F(CapturePipelineTest, AnImageEmptiesOnlyTheFileListsOfTheEntries)
+// Without text or a file list on offer only the file list of the current entry is emptied; its
+// kind and text stay from the capture before. Nothing is written for it.
+TEST_F(CapturePipelineTest, AnImageEmptiesOnlyTheFileListOfTheCurrentEntry)
 {
     copy(u"A"_s);
     copy(u"FB"_s);
     copyFormats({richFormat("image")});
-    for (const int n : {SlotTable::ScratchEntry, SlotTable::CurrentEntry}) {
-        SCOPED_TRACE(n);
-        const ClipSlot& entry = world.table.record(n);
-        EXPECT_EQ(entry.kind, SlotKind::FileList);
-        EXPECT_TRUE(entry.files.isEmpty());
-        EXPECT_EQ(entry.text, u"A"_s);
-    }
-    EXPECT_EQ(decodeSlotRecord(contentOf(world.file(u"cp.r.0"_s))).kind, SlotKind::FileList);
-    EXPECT_TRUE(decodeSlotList(contentOf(world.file(u"cp.sl.0"_s))).isEmpty());
+    EXPECT_EQ(current().kind, SlotKind::FileList);
+    EXPECT_TRUE(current().files.isEmpty());
+    EXPECT_EQ(current().text, u"A"_s);
+    EXPECT_FALSE(QFile::exists(world.file(u"cp.r.0"_s)));
+    EXPECT_FALSE(QFile::exists(world.file(u"cp.sl.0"_s)));
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s, u"FB"_s}));
 
     copy(u"FB"_s);
@@ -314,7 +310,6 @@ TEST_F(CapturePipelineTest, SecretContentIsNeverRecorded)
         EXPECT_TRUE(t.history.rows.isEmpty());
         EXPECT_TRUE(slotsAre(t.world.table, {u"A"_s}));
         EXPECT_EQ(t.current().text, u"A"_s);
-        EXPECT_EQ(t.world.table.record(SlotTable::ScratchEntry).text, u"A"_s);
         EXPECT_TRUE(t.popups.isEmpty());
         EXPECT_FALSE(t.pipeline.toolbar().showVisible);
         EXPECT_FALSE(t.pipeline.toolbar().addVisible);
@@ -406,7 +401,7 @@ TEST_F(CapturePipelineTest, AFormatThatNeverArrivesIsLeftOutAndAMissingTextDrops
     copyFormats({richFormat("<b>B</b>"), textFormat(u"B"_s)});
     settle();
     ASSERT_EQ(world.table.usedCount(), 1);
-    EXPECT_EQ(world.table.record(1).text, u"B"_s);
+    EXPECT_EQ(world.table.slot(1).text, u"B"_s);
     EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))), SnapshotRecords{textFormat(u"B"_s)});
 
     world.clipboard.setHanging(veltrane::platform::format::UnicodeText);
@@ -516,8 +511,7 @@ TEST_F(CapturePipelineTest, TheFirstCaptureAddsNothingForAnExistingSlot)
 {
     copy(u"A"_s);
     copy(u"B"_s);
-    EditorLink editor;
-    SlotTable restarted(world.dir.path(), editor, [this] { return world.now; });
+    SlotTable restarted(world.dir.path(), [this] { return world.now; });
     restarted.load();
     veltrane::app::AppState freshState;
     CapturePipeline fresh(world.clipboard, restarted, freshState, history);
@@ -525,7 +519,7 @@ TEST_F(CapturePipelineTest, TheFirstCaptureAddsNothingForAnExistingSlot)
     fresh.start();
     fresh.onFirstCaptureDue();
     EXPECT_TRUE(slotsAre(restarted, {u"A"_s, u"B"_s}));
-    EXPECT_EQ(restarted.record(SlotTable::CurrentEntry).text, u"A"_s);
+    EXPECT_EQ(fresh.currentEntry().text, u"A"_s);
 }
 
 TEST_F(CapturePipelineTest, ToolbarChangesAreAnnouncedOnce)

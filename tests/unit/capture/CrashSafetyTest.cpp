@@ -25,7 +25,7 @@ QStringList loadedNames(const SlotTable& table)
 {
     QStringList names;
     for (int n = 1; n <= table.usedCount(); ++n) {
-        const ClipSlot& slot = table.record(n);
+        const ClipSlot& slot = table.slot(n);
         names.append(slot.kind == SlotKind::FileList ? slot.files.value(0).section(u'/', 2, 2)
                                                      : slot.text);
     }
@@ -51,11 +51,11 @@ TEST(CrashSafety, NoSlotIsLostWhereverAFileOperationIsCutOff)
          {twelve.mid(1) + QStringList{u"N"_s}}},
         {"a file list to the end",
          five,
-         [](SlotWorld& w) { w.table.moveToEnd(3); },
+         [](SlotWorld& w) { w.table.moveToNewest(3); },
          {five, {u"A"_s, u"B"_s, u"D"_s, u"E"_s, u"FC"_s}}},
         {"the oldest of twelve to the end",
          twelve,
-         [](SlotWorld& w) { w.table.moveToEnd(1); },
+         [](SlotWorld& w) { w.table.moveToNewest(1); },
          {twelve, twelve.mid(1) + QStringList{u"A"_s}}},
         {"compaction at start",
          five,
@@ -85,8 +85,7 @@ TEST(CrashSafety, NoSlotIsLostWhereverAFileOperationIsCutOff)
             world.addAll(s.before);
             s.operation(world);
 
-            EditorLink editor;
-            SlotTable next(world.dir.path(), editor);
+            SlotTable next(world.dir.path());
             next.load();
             const QStringList found = loadedNames(next);
             EXPECT_TRUE(s.acceptable.contains(found)) << found.join(u' ').toStdString();

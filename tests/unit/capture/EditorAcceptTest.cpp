@@ -78,22 +78,22 @@ TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
 {
     AcceptWorld world;
     world.addAll({u"A"_s, u"B"_s});
-    const QString label = world.table.record(2).timeLabel;
-    world.editor.editedSlot = slot(2);
+    const QString label = world.table.slot(2).timeLabel;
+    world.editor.setEdited(slot(2));
     world.kind = EditedKind::Text;
     world.changes.reset();
     world.slotChanges.reset();
 
     EXPECT_EQ(world.accept(u"edited\nтекст"_s), AcceptOutcome::SlotRewritten);
 
-    const ClipSlot& slot = world.table.record(2);
+    const ClipSlot& slot = world.table.slot(2);
     EXPECT_EQ(slot.text, u"edited\nтекст"_s);
     EXPECT_EQ(slot.timeLabel, label);
-    const ClipSlot stored = decodeSlotRecord(contentOf(world.table.recordPath(2)));
+    const ClipSlot stored = decodeSlotRecord(contentOf(world.table.store().recordPath(2)));
     EXPECT_EQ(stored.kind, SlotKind::Text);
     EXPECT_EQ(stored.text, slot.text);
     EXPECT_EQ(stored.timeLabel, label);
-    EXPECT_EQ(snapshotValue(world.table.snapshotPath(2), format::UnicodeText,
+    EXPECT_EQ(snapshotValue(world.table.store().snapshotPath(2), format::UnicodeText,
                             veltrane::platform::decodeUnicodeText),
               slot.text);
     ASSERT_EQ(world.clipboard.content().size(), 1);
@@ -101,8 +101,8 @@ TEST(EditorAccept, ATextSlotHoldsTheEditEverywhereWithoutANewCapture)
               slot.text);
     EXPECT_EQ(world.changes.count(), 0);
     EXPECT_TRUE(world.clipboard.isListening());
-    EXPECT_FALSE(world.editor.editorWriting);
-    EXPECT_EQ(world.editor.editedSlot, EditedSlot::slot(2));
+    EXPECT_FALSE(world.editor.isEditorWriting());
+    EXPECT_EQ(world.editor.edited(), EditedSlot::slot(2));
     EXPECT_EQ(world.slotChanges.count(), 1);
     EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
 }
@@ -111,18 +111,19 @@ TEST(EditorAccept, AFileListSlotTakesTheNonEmptyLinesForCopying)
 {
     AcceptWorld world;
     world.addAll({u"A"_s, u"FB"_s});
-    world.editor.editedSlot = slot(2);
+    world.editor.setEdited(slot(2));
     world.kind = EditedKind::FileList;
     world.changes.reset();
 
     EXPECT_EQ(world.accept(u"/x/one\n\n/y/two two\n"_s, false), AcceptOutcome::SlotRewritten);
 
     const QStringList paths{u"/x/one"_s, u"/y/two two"_s};
-    EXPECT_EQ(world.table.record(2).files, paths);
-    EXPECT_TRUE(world.table.record(2).text.isEmpty());
-    EXPECT_EQ(decodeSlotList(contentOf(world.table.listPath(2))), paths);
-    EXPECT_EQ(decodeSlotRecord(contentOf(world.table.recordPath(2))).kind, SlotKind::FileList);
-    EXPECT_EQ(snapshotValue(world.table.snapshotPath(2), format::FileList,
+    EXPECT_EQ(world.table.slot(2).files, paths);
+    EXPECT_TRUE(world.table.slot(2).text.isEmpty());
+    EXPECT_EQ(decodeSlotList(contentOf(world.table.store().listPath(2))), paths);
+    EXPECT_EQ(decodeSlotRecord(contentOf(world.table.store().recordPath(2))).kind,
+              SlotKind::FileList);
+    EXPECT_EQ(snapshotValue(world.table.store().snapshotPath(2), format::FileList,
                             veltrane::platform::decodeFileList),
               paths);
     EXPECT_FALSE(world.clipboard.lastFileListWasCut());
@@ -136,13 +137,13 @@ TEST(EditorAccept, AnUnreadableClipboardStillLeavesTheSlotItsSnapshot)
 {
     AcceptWorld world;
     world.add(u"A"_s);
-    world.editor.editedSlot = slot(1);
+    world.editor.setEdited(slot(1));
     world.kind = EditedKind::Text;
     world.clipboard.setReadFails(true);
 
     EXPECT_EQ(world.accept(u"new"_s), AcceptOutcome::SlotRewritten);
 
-    EXPECT_EQ(snapshotValue(world.table.snapshotPath(1), format::UnicodeText,
+    EXPECT_EQ(snapshotValue(world.table.store().snapshotPath(1), format::UnicodeText,
                             veltrane::platform::decodeUnicodeText),
               u"new"_s);
     EXPECT_TRUE(world.clipboard.isListening());
@@ -154,16 +155,16 @@ TEST(EditorAccept, AnEntryThatLeftTheTableComesBackAsANewCapture)
         SCOPED_TRACE(static_cast<int>(kind));
         AcceptWorld world;
         world.add(u"A"_s);
-        world.editor.editedSlot = LeftTable;
+        world.editor.setEdited(LeftTable);
         world.kind = kind;
         world.changes.reset();
 
         EXPECT_EQ(world.accept(u"/x/one\n\n/y/two"_s), AcceptOutcome::NewEntry);
 
         EXPECT_GE(world.changes.count(), 1);
-        EXPECT_EQ(world.editor.editedSlot, NoSlot);
+        EXPECT_EQ(world.editor.edited(), NoSlot);
         EXPECT_EQ(world.kind, EditedKind::None);
-        EXPECT_FALSE(world.editor.editorWriting);
+        EXPECT_FALSE(world.editor.isEditorWriting());
         EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
         ASSERT_FALSE(world.clipboard.content().isEmpty());
         const auto& written = world.clipboard.content().first();
@@ -194,14 +195,14 @@ TEST(EditorAccept, WithNothingOfferedTheClipboardAndSlotsStayAsTheyWere)
         AcceptWorld world;
         world.add(u"A"_s);
         const auto before = world.clipboard.content();
-        world.editor.editedSlot = c.slot;
+        world.editor.setEdited(c.slot);
         world.kind = c.kind;
 
         EXPECT_EQ(world.accept(c.text), AcceptOutcome::Nothing);
 
         EXPECT_EQ(world.clipboard.content(), before);
         EXPECT_TRUE(holdsEntry(world.table, 1, u"A"_s));
-        EXPECT_EQ(world.editor.editedSlot, c.slot);
+        EXPECT_EQ(world.editor.edited(), c.slot);
     }
 }
 
@@ -209,14 +210,14 @@ TEST(EditorAccept, RelativeLinesOfAFileListAreTakenFromTheHomeFolderAndNotCleane
 {
     AcceptWorld world;
     world.addAll({u"A"_s, u"FB"_s});
-    world.editor.editedSlot = slot(2);
+    world.editor.setEdited(slot(2));
     world.kind = EditedKind::FileList;
 
     EXPECT_EQ(world.accept(u"docs/a.txt\n/x/link/../y\n"_s, false), AcceptOutcome::SlotRewritten);
 
     const QStringList paths{QDir::homePath() + u"/docs/a.txt"_s, u"/x/link/../y"_s};
-    EXPECT_EQ(world.table.record(2).files, paths);
-    EXPECT_EQ(decodeSlotList(contentOf(world.table.listPath(2))), paths);
+    EXPECT_EQ(world.table.slot(2).files, paths);
+    EXPECT_EQ(decodeSlotList(contentOf(world.table.store().listPath(2))), paths);
 }
 
 } // namespace

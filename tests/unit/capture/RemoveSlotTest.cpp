@@ -46,17 +46,17 @@ TEST(RemoveSlot, TheNewerSlotsCloseTheGapWithTheirFilesAndLabels)
         addMinuteApart(world, c.before);
         QStringList labels;
         for (int n = 1; n <= c.before.size(); ++n)
-            labels.append(world.table.record(n).timeLabel);
+            labels.append(world.table.slot(n).timeLabel);
         const QByteArray id = contentOf(world.file(u"id"_s));
         SignalCounter changed(&world.table, &SlotTable::slotsChanged);
 
-        world.table.removeSlot(c.n);
+        world.table.remove(c.n);
 
         const QStringList after = without(c.before, c.n);
         EXPECT_TRUE(slotsAre(world.table, after));
         const QStringList labelsAfter = without(labels, c.n);
         for (int n = 1; n <= after.size(); ++n)
-            EXPECT_EQ(world.table.record(n).timeLabel, labelsAfter[n - 1]) << n;
+            EXPECT_EQ(world.table.slot(n).timeLabel, labelsAfter[n - 1]) << n;
         EXPECT_EQ(changed.count(), 1);
         EXPECT_EQ(contentOf(world.file(u"id"_s)), id);
     }
@@ -66,11 +66,10 @@ TEST(RemoveSlot, ANewStartFindsTheSlotsThatAreLeft)
 {
     SlotWorld world;
     world.addAll(Five);
-    world.table.removeSlot(3);
-    world.table.removeSlot(1);
+    world.table.remove(3);
+    world.table.remove(1);
 
-    EditorLink editor;
-    SlotTable next(world.dir.path(), editor);
+    SlotTable next(world.dir.path());
     next.load();
     EXPECT_TRUE(slotsAre(next, {u"B"_s, u"D"_s, u"E"_s}));
 }
@@ -88,43 +87,32 @@ TEST(RemoveSlot, EditedSlotFollowsTheRemoval)
         SCOPED_TRACE(testing::PrintToString(c.before));
         SlotWorld world;
         world.addAll(Five);
-        world.editor.editedSlot = c.before;
-        world.table.removeSlot(3);
-        EXPECT_EQ(world.editor.editedSlot, c.after);
+        world.editor.setEdited(c.before);
+        world.table.remove(3);
+        EXPECT_EQ(world.editor.edited(), c.after);
     }
 }
 
-TEST(RemoveSlot, ANumberOutsideTheSlotsOrAnEmptySlotRemovesNothing)
+TEST(RemoveSlot, ANumberOutsideTheSlotsRemovesNothing)
 {
     for (const int n : {0, -1, 6, 12, 13, 14}) {
         SCOPED_TRACE(n);
         SlotWorld world;
         world.addAll(Five);
-        world.editor.editedSlot = slot(5);
+        world.editor.setEdited(slot(5));
         SignalCounter changed(&world.table, &SlotTable::slotsChanged);
-        world.table.removeSlot(n);
+        world.table.remove(n);
         EXPECT_TRUE(slotsAre(world.table, Five));
-        EXPECT_EQ(world.editor.editedSlot, slot(5));
+        EXPECT_EQ(world.editor.edited(), slot(5));
         EXPECT_EQ(changed.count(), 0);
     }
-
-    SlotWorld world;
-    world.addAll(Five);
-    world.table.record(2) = {};
-    world.editor.editedSlot = slot(4);
-    SignalCounter changed(&world.table, &SlotTable::slotsChanged);
-    world.table.removeSlot(2);
-    EXPECT_EQ(world.table.usedCount(), 5);
-    EXPECT_TRUE(holdsEntry(world.table, 3, u"FC"_s));
-    EXPECT_EQ(world.editor.editedSlot, slot(4));
-    EXPECT_EQ(changed.count(), 0);
 }
 
 QStringList namesOf(const SlotTable& table, int count)
 {
     QStringList names;
     for (int n = 1; n <= count; ++n) {
-        const ClipSlot& slot = table.record(n);
+        const ClipSlot& slot = table.slot(n);
         names.append(slot.kind == SlotKind::FileList ? slot.files.value(0).section(u'/', 2, 2)
                                                      : slot.text);
     }
@@ -156,7 +144,7 @@ TEST(RemoveSlot, NoOtherSlotIsLostWhereverAFileOperationIsCutOff)
             SlotWorld world(&counter);
             world.addAll(c.before);
             setupSteps = counter.steps();
-            world.table.removeSlot(c.n);
+            world.table.remove(c.n);
             removalSteps = counter.steps() - setupSteps;
         }
         ASSERT_GT(removalSteps, 0);
@@ -165,14 +153,13 @@ TEST(RemoveSlot, NoOtherSlotIsLostWhereverAFileOperationIsCutOff)
             StoppingFileOps files(setupSteps + done);
             SlotWorld world(&files);
             world.addAll(c.before);
-            world.table.removeSlot(c.n);
+            world.table.remove(c.n);
             EXPECT_EQ(world.table.usedCount(), after.size());
             QStringList records = after;
             records.resize(SlotCount);
             EXPECT_EQ(namesOf(world.table, SlotCount), records);
 
-            EditorLink editor;
-            SlotTable next(world.dir.path(), editor);
+            SlotTable next(world.dir.path());
             next.load();
             const QStringList found = namesOf(next, next.usedCount());
             EXPECT_TRUE(found == c.before || found == after) << found.join(u' ').toStdString();

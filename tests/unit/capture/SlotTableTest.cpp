@@ -24,32 +24,11 @@ ClipSlot makeSlot(SlotKind kind, const QStringList& files, const QString& text,
 
 // A fresh table over the same folder, loaded as at start.
 struct Reloaded {
-    explicit Reloaded(const QString& folder) : table(folder, editor) { table.load(); }
-    EditorLink editor;
+    explicit Reloaded(const QString& folder) : table(folder) { table.load(); }
     SlotTable table;
 };
 
-TEST(AssignmentRec, CopiesTheRecordAndReplacesFilesOnlyForAFileList)
-{
-    SlotWorld world;
-    SlotTable& table = world.table;
-    table.record(1) = makeSlot(SlotKind::FileList, {u"/old"_s}, u"old text"_s, u"(01:01) "_s);
-
-    table.record(2) = makeSlot(SlotKind::Text, {u"/ignored"_s}, u"new text"_s, u"(02:02) "_s);
-    table.assignmentRec(1, 2);
-    EXPECT_EQ(table.record(1).kind, SlotKind::Text);
-    EXPECT_EQ(table.record(1).text, u"new text"_s);
-    EXPECT_EQ(table.record(1).timeLabel, u"(02:02) "_s);
-    EXPECT_EQ(table.record(1).files, QStringList{u"/old"_s});
-
-    table.record(3) = makeSlot(SlotKind::FileList, {u"/x"_s, u"/y"_s}, {}, u"(03:03) "_s);
-    table.assignmentRec(1, 3);
-    EXPECT_EQ(table.record(1).kind, SlotKind::FileList);
-    EXPECT_EQ(table.record(1).files, (QStringList{u"/x"_s, u"/y"_s}));
-    EXPECT_EQ(table.record(1).text, QString());
-}
-
-TEST(ComparisonRec, ComparesKindAndTheContentOfThatKind)
+TEST(SameEntry, ComparesKindAndTheContentOfThatKind)
 {
     const SlotKind text = SlotKind::Text;
     const SlotKind list = SlotKind::FileList;
@@ -78,24 +57,48 @@ TEST(ComparisonRec, ComparesKindAndTheContentOfThatKind)
         {"two empty records", makeSlot(SlotKind::None, {}, u"x"_s),
          makeSlot(SlotKind::None, {u"/a"_s}, u"y"_s), true},
     };
-    SlotWorld world;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world.table.record(1) = c.a;
-        world.table.record(2) = c.b;
-        EXPECT_EQ(world.table.comparisonRec(1, 2), c.equal);
-        EXPECT_EQ(world.table.comparisonRec(2, 1), c.equal);
+        EXPECT_EQ(sameEntry(c.a, c.b), c.equal);
+        EXPECT_EQ(sameEntry(c.b, c.a), c.equal);
     }
 }
 
-TEST(SaveClipboard, TheFirstEntryBecomesSlotOneWithItsThreeFiles)
+TEST(SlotList, EachChangeSaysWhatHappened)
+{
+    SlotList list;
+    for (int n = 1; n <= SlotCount; ++n)
+        ASSERT_EQ(list.add(entrySlot(QString::number(n))), SlotList::Added::Appended);
+    EXPECT_EQ(list.add(entrySlot(u"5"_s)), SlotList::Added::AlreadyHeld);
+    EXPECT_EQ(list.add(entrySlot(u"new"_s)), SlotList::Added::AppendedDroppingOldest);
+    EXPECT_EQ(list.at(1).text, u"2"_s);
+    EXPECT_EQ(list.at(SlotCount).text, u"new"_s);
+
+    EXPECT_FALSE(list.moveToNewest(SlotCount));
+    EXPECT_TRUE(list.moveToNewest(1));
+    EXPECT_EQ(list.at(SlotCount).text, u"2"_s);
+    EXPECT_EQ(list.at(1).text, u"3"_s);
+
+    for (const int n : {0, -1, SlotCount + 1}) {
+        EXPECT_FALSE(list.moveToNewest(n)) << n;
+        EXPECT_FALSE(list.remove(n)) << n;
+        EXPECT_FALSE(list.replace(n, entrySlot(u"x"_s))) << n;
+        EXPECT_TRUE(list.at(n).kind == SlotKind::None) << n;
+    }
+    EXPECT_TRUE(list.remove(1));
+    EXPECT_EQ(list.count(), SlotCount - 1);
+    EXPECT_EQ(list.at(1).text, u"4"_s);
+    EXPECT_TRUE(list.at(SlotCount).kind == SlotKind::None);
+}
+
+TEST(Add, TheFirstEntryBecomesSlotOneWithItsThreeFiles)
 {
     SlotWorld world;
     SignalCounter changed(&world.table, &SlotTable::slotsChanged);
 
     EXPECT_TRUE(world.add(u"A"_s));
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
-    EXPECT_EQ(world.table.record(1).timeLabel, u"(14:30) "_s);
+    EXPECT_EQ(world.table.slot(1).timeLabel, u"(14:30) "_s);
     EXPECT_EQ(contentOf(world.file(u"cp.r.1"_s)), QByteArray("CF_TEXT\r\n(14:30) \r\nA\r\n"));
     EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))), entryFormats(u"A"_s));
     EXPECT_EQ(contentOf(world.file(u"id"_s)), QByteArray("1\r\n"));
@@ -103,7 +106,7 @@ TEST(SaveClipboard, TheFirstEntryBecomesSlotOneWithItsThreeFiles)
     EXPECT_EQ(changed.count(), 1);
 }
 
-TEST(SaveClipboard, AFileListGetsItsListFile)
+TEST(Add, AFileListGetsItsListFile)
 {
     SlotWorld world;
     world.addAll({u"A"_s, u"FB"_s});
@@ -112,7 +115,7 @@ TEST(SaveClipboard, AFileListGetsItsListFile)
               QByteArray("/data/FB/one\r\n/data/FB/two two\r\n"));
 }
 
-TEST(SaveClipboard, TheSameEntryTwiceChangesNothing)
+TEST(Add, TheSameEntryTwiceChangesNothing)
 {
     SlotWorld world;
     world.add(u"A"_s);
@@ -121,11 +124,11 @@ TEST(SaveClipboard, TheSameEntryTwiceChangesNothing)
 
     EXPECT_FALSE(world.add(u"A"_s));
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
-    EXPECT_EQ(world.table.record(1).timeLabel, u"(14:30) "_s);
+    EXPECT_EQ(world.table.slot(1).timeLabel, u"(14:30) "_s);
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(SaveClipboard, ADuplicateOfSlotFiveKeepsItsPlaceAndLabel)
+TEST(Add, ADuplicateOfSlotFiveKeepsItsPlaceAndLabel)
 {
     SlotWorld world;
     const QStringList seven{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F6"_s, u"G"_s};
@@ -133,11 +136,11 @@ TEST(SaveClipboard, ADuplicateOfSlotFiveKeepsItsPlaceAndLabel)
     world.now = world.now.addSecs(600);
     EXPECT_FALSE(world.add(u"E"_s));
     EXPECT_TRUE(slotsAre(world.table, seven));
-    EXPECT_EQ(world.table.record(5).timeLabel, u"(14:30) "_s);
+    EXPECT_EQ(world.table.slot(5).timeLabel, u"(14:30) "_s);
     EXPECT_EQ(contentOf(world.file(u"id"_s)), QByteArray("7\r\n"));
 }
 
-TEST(SaveClipboard, WithTwelveSlotsTheOldestGoesAndTheFilesFollow)
+TEST(Add, WithTwelveSlotsTheOldestGoesAndTheFilesFollow)
 {
     SlotWorld world;
     world.addAll(Twelve);
@@ -148,10 +151,10 @@ TEST(SaveClipboard, WithTwelveSlotsTheOldestGoesAndTheFilesFollow)
     QStringList expected = Twelve.mid(1);
     expected.append(u"FNEW"_s);
     EXPECT_TRUE(slotsAre(world.table, expected));
-    EXPECT_EQ(world.table.record(12).timeLabel, u"(14:31) "_s);
+    EXPECT_EQ(world.table.slot(12).timeLabel, u"(14:31) "_s);
     EXPECT_EQ(contentOf(world.file(u"id"_s)), QByteArray("12\r\n"));
     for (int n = 1; n <= SlotCount; ++n)
-        EXPECT_NE(markerOf(world.table.snapshotPath(n)), u"A"_s);
+        EXPECT_NE(markerOf(world.table.store().snapshotPath(n)), u"A"_s);
 
     EXPECT_TRUE(world.add(u"T"_s));
     expected = expected.mid(1);
@@ -159,7 +162,7 @@ TEST(SaveClipboard, WithTwelveSlotsTheOldestGoesAndTheFilesFollow)
     EXPECT_TRUE(slotsAre(world.table, expected));
 }
 
-TEST(SaveClipboard, EditedSlotFollowsTheRotationUnlessTheEditorIsWriting)
+TEST(Add, EditedSlotFollowsTheRotationUnlessTheEditorIsWriting)
 {
     struct Case {
         EditedSlot before;
@@ -175,27 +178,27 @@ TEST(SaveClipboard, EditedSlotFollowsTheRotationUnlessTheEditorIsWriting)
                      << testing::PrintToString(c.before) << (c.writing ? " writing" : ""));
         SlotWorld world;
         world.addAll(Twelve);
-        world.editor.editedSlot = c.before;
-        world.editor.editorWriting = c.writing;
+        world.editor.setEdited(c.before);
+        world.editor.setEditorWriting(c.writing);
         world.add(u"new"_s);
-        EXPECT_EQ(world.editor.editedSlot, c.after);
+        EXPECT_EQ(world.editor.edited(), c.after);
     }
 }
 
-TEST(SaveClipboard, EditedSlotStaysWhenNothingShifts)
+TEST(Add, EditedSlotStaysWhenNothingShifts)
 {
     SlotWorld world;
     world.addAll({u"A"_s, u"B"_s, u"C"_s});
-    world.editor.editedSlot = slot(2);
+    world.editor.setEdited(slot(2));
     world.add(u"D"_s);
-    EXPECT_EQ(world.editor.editedSlot, slot(2));
+    EXPECT_EQ(world.editor.edited(), slot(2));
     world.addAll(Twelve);
-    world.editor.editedSlot = slot(3);
+    world.editor.setEdited(slot(3));
     world.add(Twelve[4]);
-    EXPECT_EQ(world.editor.editedSlot, slot(3));
+    EXPECT_EQ(world.editor.edited(), slot(3));
 }
 
-TEST(SaveClipboard, ASnapshotIsMadeFromTheEntryWhenTheClipboardGivesNone)
+TEST(Add, ASnapshotIsMadeFromTheEntryWhenTheClipboardGivesNone)
 {
     struct Case {
         const char* name;
@@ -211,8 +214,6 @@ TEST(SaveClipboard, ASnapshotIsMadeFromTheEntryWhenTheClipboardGivesNone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlotWorld world;
-        world.table.record(SlotTable::CurrentEntry) = entrySlot(c.entry);
-        world.table.writeRecordFiles(SlotTable::CurrentEntry);
         std::unique_ptr<veltrane::platform::ClipboardView> view;
         if (c.unreadable) {
             world.clipboard.setContentFromOtherProgram(entryFormats(c.entry));
@@ -220,12 +221,12 @@ TEST(SaveClipboard, ASnapshotIsMadeFromTheEntryWhenTheClipboardGivesNone)
                 world.clipboard.setUnreadable(f.id);
             view = world.clipboard.readNow();
         }
-        EXPECT_TRUE(world.table.saveClipboard(view.get()));
+        EXPECT_TRUE(world.table.add(entrySlot(c.entry), view.get()));
         EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))), SnapshotRecords{c.expected});
     }
 }
 
-TEST(SaveClipboard, AStaleListFileNeverStaysWithATextSlot)
+TEST(Add, AStaleListFileNeverStaysWithATextSlot)
 {
     SlotWorld world;
     world.add(u"A"_s);
@@ -236,20 +237,20 @@ TEST(SaveClipboard, AStaleListFileNeverStaysWithATextSlot)
     EXPECT_FALSE(QFile::exists(world.file(u"cp.sl.0"_s)));
 }
 
-TEST(MoveToEnd, SlotThreeOfFiveBecomesSlotFiveWithItsFiles)
+TEST(MoveToNewest, SlotThreeOfFiveBecomesSlotFiveWithItsFiles)
 {
     SlotWorld world;
     world.addAll({u"A"_s, u"B"_s, u"FC"_s, u"D"_s, u"E"_s});
     SignalCounter changed(&world.table, &SlotTable::slotsChanged);
-    world.table.moveToEnd(3);
+    world.table.moveToNewest(3);
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s, u"B"_s, u"D"_s, u"E"_s, u"FC"_s}));
     EXPECT_EQ(changed.count(), 1);
 
-    world.table.moveToEnd(1);
+    world.table.moveToNewest(1);
     EXPECT_TRUE(slotsAre(world.table, {u"B"_s, u"D"_s, u"E"_s, u"FC"_s, u"A"_s}));
 }
 
-TEST(MoveToEnd, EditedSlotFollowsTheMove)
+TEST(MoveToNewest, EditedSlotFollowsTheMove)
 {
     struct Case {
         EditedSlot before;
@@ -262,24 +263,24 @@ TEST(MoveToEnd, EditedSlotFollowsTheMove)
         SCOPED_TRACE(testing::PrintToString(c.before));
         SlotWorld world;
         world.addAll({u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s});
-        world.editor.editedSlot = c.before;
-        world.table.moveToEnd(3);
-        EXPECT_EQ(world.editor.editedSlot, c.after);
+        world.editor.setEdited(c.before);
+        world.table.moveToNewest(3);
+        EXPECT_EQ(world.editor.edited(), c.after);
     }
 }
 
-TEST(MoveToEnd, TheNewestSlotOrANumberOutsideTheSlotsMovesNothing)
+TEST(MoveToNewest, TheNewestSlotOrANumberOutsideTheSlotsMovesNothing)
 {
     const QStringList five{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
     for (const int n : {5, 6, 0, -1, 12, 14}) {
         SCOPED_TRACE(n);
         SlotWorld world;
         world.addAll(five);
-        world.editor.editedSlot = slot(5);
+        world.editor.setEdited(slot(5));
         SignalCounter changed(&world.table, &SlotTable::slotsChanged);
-        world.table.moveToEnd(n);
+        world.table.moveToNewest(n);
         EXPECT_TRUE(slotsAre(world.table, five));
-        EXPECT_EQ(world.editor.editedSlot, slot(5));
+        EXPECT_EQ(world.editor.edited(), slot(5));
         EXPECT_EQ(changed.count(), 0);
     }
 }
@@ -288,37 +289,35 @@ TEST(Load, GivesBackTheSlotsAsTheyWereSaved)
 {
     SlotWorld world;
     world.addAll({u"A"_s, u"FB"_s, u"Щ ü"_s});
-    world.table.moveToEnd(1);
+    world.table.moveToNewest(1);
 
     Reloaded again(world.dir.path());
     EXPECT_TRUE(slotsAre(again.table, {u"FB"_s, u"Щ ü"_s, u"A"_s}));
     for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(again.table.record(n).timeLabel, u"(14:30) "_s);
+        EXPECT_EQ(again.table.slot(n).timeLabel, u"(14:30) "_s);
 }
 
-TEST(Load, CurrentScratchAndSpareEntriesStartEmpty)
+TEST(Add, AnEntryThatASlotHoldsWritesNoFileOfItsOwn)
 {
     SlotWorld world;
     world.add(u"A"_s);
     world.add(u"A"_s);
-    ASSERT_TRUE(QFile::exists(world.file(u"cp.r.0"_s)));
+    for (const char16_t* name : {u"cp.0", u"cp.r.0", u"cp.sl.0"})
+        EXPECT_FALSE(QFile::exists(world.file(QString::fromUtf16(name))));
     Reloaded again(world.dir.path());
-    for (const int n : {SlotTable::CurrentEntry, SlotTable::ScratchEntry, SlotTable::SpareEntry})
-        EXPECT_TRUE(again.table.record(n).kind == SlotKind::None) << n;
-    EXPECT_EQ(again.table.usedCount(), 1);
+    EXPECT_TRUE(slotsAre(again.table, {u"A"_s}));
 }
 
 TEST(Load, ABlankLineBeforeATextDoesNotSurviveARestart)
 {
     SlotWorld world;
     world.clipboard.setText(u"\r\nA"_s);
-    world.table.record(SlotTable::CurrentEntry) = makeSlot(SlotKind::Text, {}, u"\r\nA"_s);
     const auto view = world.clipboard.readNow();
-    ASSERT_TRUE(world.table.saveClipboard(view.get()));
+    ASSERT_TRUE(world.table.add(makeSlot(SlotKind::Text, {}, u"\r\nA"_s), view.get()));
 
     Reloaded again(world.dir.path());
     EXPECT_EQ(again.table.usedCount(), 1);
-    EXPECT_EQ(again.table.record(1).text, u"A"_s);
+    EXPECT_EQ(again.table.slot(1).text, u"A"_s);
 }
 
 TEST(Load, AMissingRecordFileDropsTheSlotAndTheOthersMoveUpWithTheirFiles)
@@ -423,16 +422,15 @@ TEST(Load, ASlotWithoutASnapshotGetsOneFromItsRecord)
     EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.1"_s))), SnapshotRecords{textFormat(u"A"_s)});
     EXPECT_EQ(parseSnapshot(contentOf(world.file(u"cp.2"_s))),
               SnapshotRecords{fileListFormat(pathsOf(u"FB"_s))});
-    EXPECT_EQ(again.table.record(2).files, pathsOf(u"FB"_s));
-    EXPECT_EQ(again.table.record(3).text, u"C"_s);
+    EXPECT_EQ(again.table.slot(2).files, pathsOf(u"FB"_s));
+    EXPECT_EQ(again.table.slot(3).text, u"C"_s);
 }
 
 TEST(Load, ReportsTheNewSlots)
 {
     SlotWorld world;
     world.add(u"A"_s);
-    EditorLink editor;
-    SlotTable table(world.dir.path(), editor);
+    SlotTable table(world.dir.path());
     SignalCounter changed(&table, &SlotTable::slotsChanged);
     table.load();
     EXPECT_EQ(changed.count(), 1);

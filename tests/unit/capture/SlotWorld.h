@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "capture/EditedSlotTracker.h"
 #include "capture/SlotFiles.h"
 #include "capture/SlotTable.h"
 #include "capture/SnapshotFile.h"
@@ -84,7 +85,7 @@ inline std::optional<QString> markerOf(const QString& snapshotPath)
 inline ::testing::AssertionResult holdsEntry(const SlotTable& table, int n, const QString& name)
 {
     const ClipSlot expected = entrySlot(name);
-    const ClipSlot& slot = table.record(n);
+    const ClipSlot& slot = table.slot(n);
     auto fail = [&](const char* what) {
         return ::testing::AssertionFailure()
                << "slot " << n << " should hold " << name.toStdString() << ": " << what;
@@ -92,14 +93,14 @@ inline ::testing::AssertionResult holdsEntry(const SlotTable& table, int n, cons
     if (slot.kind != expected.kind || (slot.kind == SlotKind::Text && slot.text != expected.text) ||
         (slot.kind == SlotKind::FileList && slot.files != expected.files))
         return fail("the record differs");
-    const ClipSlot stored = decodeSlotRecord(contentOf(table.recordPath(n)));
+    const ClipSlot stored = decodeSlotRecord(contentOf(table.store().recordPath(n)));
     if (stored.kind != slot.kind || stored.text != slot.text || stored.timeLabel != slot.timeLabel)
         return fail("the record file differs");
-    if (markerOf(table.snapshotPath(n)) != name)
+    if (markerOf(table.store().snapshotPath(n)) != name)
         return fail("the snapshot belongs to another entry");
-    const bool hasList = QFile::exists(table.listPath(n));
+    const bool hasList = QFile::exists(table.store().listPath(n));
     if (hasList != isFileListName(name) ||
-        (hasList && decodeSlotList(contentOf(table.listPath(n))) != expected.files))
+        (hasList && decodeSlotList(contentOf(table.store().listPath(n))) != expected.files))
         return fail("the list file differs");
     return ::testing::AssertionSuccess();
 }
@@ -115,12 +116,12 @@ inline ::testing::AssertionResult slotsAre(const SlotTable& table, const QString
         if (auto result = holdsEntry(table, n, names[n - 1]); !result)
             return result;
     }
-    for (int n = static_cast<int>(names.size()) + 1; n <= SlotTable::SpareEntry; ++n) {
-        if (n == SlotTable::ScratchEntry)
-            continue;
-        if (table.record(n).kind != SlotKind::None)
-            return ::testing::AssertionFailure() << "record " << n << " is not empty";
-        for (const QString& path : {table.snapshotPath(n), table.recordPath(n), table.listPath(n)})
+    const SlotStore& store = table.store();
+    QList<int> unused{SlotStore::MovingSlotNumber};
+    for (int n = static_cast<int>(names.size()) + 1; n <= SlotCount; ++n)
+        unused.append(n);
+    for (const int n : unused) {
+        for (const QString& path : {store.snapshotPath(n), store.recordPath(n), store.listPath(n)})
             if (QFile::exists(path))
                 return ::testing::AssertionFailure() << path.toStdString() << " is left over";
     }
@@ -131,18 +132,16 @@ inline ::testing::AssertionResult slotsAre(const SlotTable& table, const QString
 struct SlotWorld {
     explicit SlotWorld(SlotFileOps* files = nullptr)
         : table(
-              dir.path(), editor, [this] { return now; }, files)
+              dir.path(), [this] { return now; }, files)
     {}
 
-    // What a capture does with a new content of another program: it becomes the current entry,
-    // its record files are written and SaveClipboard runs on a view of the clipboard.
+    // What a capture does with a new content of another program: the entry goes to the table
+    // with a view of the clipboard.
     bool add(const QString& name)
     {
         clipboard.setContentFromOtherProgram(entryFormats(name));
-        table.record(SlotTable::CurrentEntry) = entrySlot(name);
-        table.writeRecordFiles(SlotTable::CurrentEntry);
         const auto view = clipboard.readNow();
-        return table.saveClipboard(view.get());
+        return table.add(entrySlot(name), view.get());
     }
 
     void addAll(const QStringList& names)
@@ -154,9 +153,9 @@ struct SlotWorld {
     QString file(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    EditorLink editor;
     QDateTime now{QDate(2024, 5, 6), QTime(14, 30)};
     SlotTable table;
+    EditedSlotTracker editor{table};
     platform::fake::FakeClipboard clipboard;
 };
 

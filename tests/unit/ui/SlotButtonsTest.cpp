@@ -1,18 +1,16 @@
 #include "ui/main/SlotButtons.h"
 
-#include "capture/SlotTable.h"
-
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::ui;
 using veltrane::capture::ClipSlot;
-using veltrane::capture::EditorLink;
+using veltrane::capture::SlotCount;
 using veltrane::capture::SlotKind;
-using veltrane::capture::SlotTable;
 
 static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -56,17 +54,19 @@ int fivePerUnit(const QString& line)
     return static_cast<int>(line.size()) * 5;
 }
 
-// A slot table whose records are set directly; no file is touched.
+// Slots set one by one, empty ones between them as the cursor rules allow.
 struct Slots {
     Slots() = default;
     explicit Slots(std::initializer_list<int> filled)
     {
         for (const int n : filled)
-            table.record(n) = textSlot(QString::number(n));
+            record(n) = textSlot(QString::number(n));
     }
 
-    EditorLink editor;
-    SlotTable table{u"/nonexistent"_s, editor};
+    ClipSlot& record(int n) { return records.at(static_cast<std::size_t>(n)); }
+
+    std::array<ClipSlot, SlotCount + 1> records;
+    SlotAt table = [this](int n) -> const ClipSlot& { return record(n); };
 };
 
 SlotCursor cursorOn(int slot)
@@ -89,8 +89,8 @@ TEST(SlotButtons, WithEverySlotEmptyAllButtonsAreDisabledWithTheEmptyCaption)
 TEST(SlotButtons, ATextSlotShowsItsPreviewAndCount)
 {
     Slots slots;
-    slots.table.record(4) = textSlot(u"Hello\r\nworld"_s);
-    slots.table.record(7) = textSlot(u"x"_s, u"(09:05) "_s);
+    slots.record(4) = textSlot(u"Hello\r\nworld"_s);
+    slots.record(7) = textSlot(u"x"_s, u"(09:05) "_s);
     SlotButtons buttons(tenPerUnit);
     buttons.repaintSlotButtons(slots.table, English);
     EXPECT_EQ(buttons.button(4), (SlotButtonContent{true,
@@ -217,8 +217,8 @@ TEST(SlotButtons, EveryFileLineIsFittedTheCountLineToo)
 TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTimeLabels)
 {
     Slots slots;
-    slots.table.record(1) = textSlot(u"ab\r\nc"_s, u"(07:08) "_s);
-    slots.table.record(2) = fileSlot({u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}, u"(23:59) "_s);
+    slots.record(1) = textSlot(u"ab\r\nc"_s, u"(07:08) "_s);
+    slots.record(2) = fileSlot({u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}, u"(23:59) "_s);
     SlotButtons buttons(fivePerUnit);
     struct Case {
         int language;
@@ -249,14 +249,14 @@ TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTi
 TEST(SlotButtons, ButtonsKeepWhatTheyShowUntilTheNextRepaint)
 {
     Slots slots;
-    slots.table.record(1) = textSlot(u"one"_s);
-    slots.table.record(2) = ClipSlot{SlotKind::None, {}, u"(15:45) "_s, u"two"_s};
+    slots.record(1) = textSlot(u"one"_s);
+    slots.record(2) = ClipSlot{SlotKind::None, {}, u"(15:45) "_s, u"two"_s};
     SlotButtons buttons(tenPerUnit);
     buttons.repaintSlotButtons(slots.table, English);
     EXPECT_FALSE(buttons.button(2).enabled);
     EXPECT_EQ(buttons.button(2).caption, u"<<< Empty slot >>>"_s);
 
-    slots.table.record(1) = {};
+    slots.record(1) = {};
     EXPECT_EQ(buttons.button(1).caption, u"1. (15:45) text"_s);
     buttons.repaintSlotButtons(slots.table, English);
     EXPECT_FALSE(buttons.button(1).enabled);
@@ -300,7 +300,7 @@ TEST(SlotCursor, EachRuleStepsThroughTheGridWithItsWrapArounds)
 
 enum class Action { Previous, Next, Up, Down, Show };
 
-void apply(SlotButtons& buttons, Action action, const SlotTable& table)
+void apply(SlotButtons& buttons, Action action, const SlotAt& table)
 {
     switch (action) {
     case Action::Previous:

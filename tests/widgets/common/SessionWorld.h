@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "capture/CapturePipeline.h"
+#include "capture/EditedSlotTracker.h"
 #include "capture/SlotTable.h"
 #include "platform/ClipboardEncoding.h"
 #include "platform/fake/FakePlatform.h"
@@ -51,8 +52,8 @@ struct SessionWorld {
     app::Session session{fake.platform, app::StartMode::Normal,
                          root.filePath(QStringLiteral("prog/veltrane"))};
     const bool started = startSession();
-    capture::EditorLink link;
-    capture::SlotTable slots{session.state().data.folder, link};
+    capture::SlotTable slots{session.state().data.folder};
+    capture::EditedSlotTracker edited{slots};
     NoHistory history;
     capture::CapturePipeline pipeline{fake.clipboard, slots, session.state(), history};
     ui::DragState drag;

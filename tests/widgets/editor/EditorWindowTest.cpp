@@ -98,7 +98,7 @@ protected:
     platform::fake::FakeFolderPicker picker;
     ScriptedDialogs dialogs;
     EditorWindow editor{
-        {session.state(), slots, link, fake.platform, picker, drag, focus, dialogs}};
+        {session.state(), slots, edited, fake.platform, picker, drag, focus, dialogs}};
 };
 
 TEST_F(EditorWindowTest, OpensATextSlotOnTheTextPageWithItsNumberAndCounter)
@@ -112,7 +112,7 @@ TEST_F(EditorWindowTest, OpensATextSlotOnTheTextPageWithItsNumberAndCounter)
     EXPECT_EQ(editor.editBox().toPlainText(), u"abc\ndef"_s);
     EXPECT_EQ(editor.currentPage(), Page::Text);
     EXPECT_EQ(editor.editedKind(), capture::EditedKind::Text);
-    EXPECT_EQ(link.editedSlot, capture::EditedSlot::slot(2));
+    EXPECT_EQ(edited.edited(), capture::EditedSlot::slot(2));
     EXPECT_EQ(editor.slotLabelText(), u"2"_s);
     EXPECT_TRUE(visible(Command::AcceptText));
     EXPECT_TRUE(visible(Command::Layout));
@@ -143,7 +143,7 @@ TEST_F(EditorWindowTest, OpensAFileListOnTheFilesPageAndTheClipboardWithoutASlot
 
     editor.openClipboard();
     EXPECT_EQ(editor.editBox().toPlainText(), u"/a/one\n/b/two two"_s);
-    EXPECT_EQ(link.editedSlot, capture::EditedSlot());
+    EXPECT_EQ(edited.edited(), capture::EditedSlot());
     EXPECT_EQ(editor.slotLabelText(), QString());
     EXPECT_FALSE(visible(Command::AcceptFiles));
 
@@ -184,7 +184,7 @@ TEST_F(EditorWindowTest, AcceptPutsTheEditIntoTheSlotAndOnTheClipboard)
 
     editor.button(Command::AcceptText).clicked();
 
-    EXPECT_EQ(slots.record(1).text, u"new text"_s);
+    EXPECT_EQ(slots.slot(1).text, u"new text"_s);
     EXPECT_EQ(clipboardText(), u"new text"_s);
     EXPECT_EQ(slots.usedCount(), 1);
     EXPECT_FALSE(visible(Command::AcceptText));
@@ -420,10 +420,10 @@ TEST_F(EditorWindowTest, TheSlotNumberFollowsTheEntryThroughTheTable)
     for (const QString& text : {u"a"_s, u"b"_s, u"c"_s})
         copyText(text);
     editor.openSlot(3);
-    slots.removeSlot(1);
+    slots.remove(1);
     EXPECT_EQ(editor.slotLabelText(), u"2"_s);
-    slots.removeSlot(2);
-    EXPECT_EQ(link.editedSlot, capture::EditedSlot::leftTable());
+    slots.remove(2);
+    EXPECT_EQ(edited.edited(), capture::EditedSlot::leftTable());
     EXPECT_EQ(editor.slotLabelText(), QString());
 }
 

@@ -80,8 +80,8 @@ TEST_F(MainWindowTest, AClickedSlotGoesBackWithEveryFormatAndMovesToTheEnd)
     EXPECT_EQ(clipboardText(), u"two"_s);
     ASSERT_EQ(fake.clipboard.content().size(), 2);
     EXPECT_EQ(fake.clipboard.content()[1].bytes, "<b>two</b>");
-    EXPECT_EQ(slots.record(3).text, u"two"_s);
-    EXPECT_EQ(slots.record(2).text, u"three"_s);
+    EXPECT_EQ(slots.slot(3).text, u"two"_s);
+    EXPECT_EQ(slots.slot(2).text, u"three"_s);
     EXPECT_EQ(slots.usedCount(), 3);
     EXPECT_FALSE(window.isVisible());
     EXPECT_GT(fake.memoryTrimmer.trimCount(), trims);
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, APinnedWindowStaysAndAMiddleClickRemovesTheSlot)
 
     QTest::mouseClick(&window.slotButton(1), Qt::MiddleButton);
     EXPECT_EQ(slots.usedCount(), 2);
-    EXPECT_EQ(slots.record(1).text, u"two"_s);
+    EXPECT_EQ(slots.slot(1).text, u"two"_s);
     EXPECT_EQ(window.slotButton(3).caption(), u"<<< Empty slot >>>"_s);
 
     // Esc hides and unpins.
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, KeysMoveTheCursorAndActOnItsSlot)
     EXPECT_EQ(window.slotButtons().slotUnderCursor(), 2);
     QTest::keyClick(&window, Qt::Key_Delete);
     EXPECT_EQ(slots.usedCount(), 2);
-    EXPECT_EQ(slots.record(2).text, u"three"_s);
+    EXPECT_EQ(slots.slot(2).text, u"three"_s);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(clipboardText(), u"three"_s);
     EXPECT_FALSE(window.isVisible());

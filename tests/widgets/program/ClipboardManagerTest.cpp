@@ -58,7 +58,7 @@ TEST_F(ClipboardManagerTest, ALargeEntryGivesItsFreedMemoryBackAfterCaptureAndHi
     const QString large(ClipboardManager::LargeEntry, u'x');
     EXPECT_EQ(trimsAroundCopy(large), std::make_pair(1, 1));
     const int newest = manager->slots().usedCount();
-    EXPECT_EQ(manager->slots().record(newest).text.size(), large.size());
+    EXPECT_EQ(manager->slots().slot(newest).text.size(), large.size());
 }
 
 // A history database that cannot be opened, because a folder stands where its file would be,
@@ -87,7 +87,7 @@ TEST(ClipboardManagerWithoutHistory, RecordsNoHistoryThisRunAndKeepsTheSavedChoi
         {{platform::format::UnicodeText, platform::encodeUnicodeText(u"kept in a slot"_s)}});
     ASSERT_TRUE(handled.count() > 0 || handled.wait(5000));
     ASSERT_EQ(manager.slots().usedCount(), 1);
-    EXPECT_EQ(manager.slots().record(1).text, u"kept in a slot"_s);
+    EXPECT_EQ(manager.slots().slot(1).text, u"kept in a slot"_s);
 
     // The options dialog shows the saved choice, and its OK writes it back unchanged.
     const ui::options::OptionsForm form = ui::options::loadOptionsToForm(state);
