@@ -6,6 +6,7 @@
 #include "history/HistoryWorker.h"
 #include "platform/Platform.h"
 #include "ui/editor/EditorTexts.h"
+#include "ui/notify/PopupRules.h"
 #include "ui/options/HotkeyRegistration.h"
 #include "update/UpdateServer.h"
 
@@ -55,15 +56,14 @@ void ProgramWindows::wireNormalStart(const UpdateCheckSetup& updates)
     m_mainWindow.setOptionsAvailable(true);
     m_mainWindow.setAboutAvailable(true);
 
-    // A change only matters to a popup that is already on the screen.
-    QObject::connect(&m_manager.capture(), &capture::CapturePipeline::changeNoticed, &m_mainWindow,
-                     [this] {
-                         if (auto* popup = m_popup.ifCreated())
-                             popup->noticeClipboardChange();
+    // The popup is made for the first content it shows; before that, nothing is on the screen
+    // for a change to keep there.
+    QObject::connect(&m_manager.capture(), &capture::CapturePipeline::clipboardSeen, &m_mainWindow,
+                     [this](const capture::ClipboardSeen& seen) {
+                         if (m_popup.ifCreated() ||
+                             ui::notify::popsUpFor(seen, m_session.state().settings))
+                             m_popup.get().followClipboard(seen);
                      });
-    QObject::connect(
-        &m_manager.capture(), &capture::CapturePipeline::popupRequested, &m_mainWindow,
-        [this](const capture::PopupContent& content) { m_popup.get().showPopup(content); });
 
     // The hotkeys work from the start; the options dialog takes them over once it is built.
     ui::options::registerHotkeys(

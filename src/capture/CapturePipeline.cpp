@@ -17,6 +17,17 @@ bool offersEntry(const platform::ClipboardView& view)
     return !view.isSecret() && (view.hasText() || view.hasFileList());
 }
 
+ClipboardSeen seenOn(const platform::ClipboardView& view)
+{
+    ClipboardSeen seen;
+    seen.anyFormat = view.isSecret() || !view.formats().isEmpty() || !view.hasWholeEntry();
+    seen.secret = view.isSecret();
+    seen.offersEntry = offersEntry(view);
+    if (!view.isSecret())
+        seen.content = popupContentOf(view);
+    return seen;
+}
+
 } // namespace
 
 PopupContent popupContentOf(const platform::ClipboardView& view)
@@ -67,14 +78,6 @@ void CapturePipeline::onFirstCaptureDue()
 {
     m_first.stop();
     captureNow();
-}
-
-void CapturePipeline::setToolbar(const ToolbarState& state)
-{
-    if (state == m_toolbar)
-        return;
-    m_toolbar = state;
-    Q_EMIT toolbarChanged();
 }
 
 void CapturePipeline::onClipboardChanged()
@@ -133,12 +136,13 @@ void CapturePipeline::handleRound(bool foreign)
 // meanwhile: at once, or after another delay when the delay is on.
 void CapturePipeline::finishRound(bool foreign, const platform::ClipboardView* view)
 {
-    Q_EMIT changeNoticed();
-    if (view && !view->isSecret() && m_state.settings.isOn(app::Option::PopupOnChange))
-        Q_EMIT popupRequested(popupContentOf(*view));
-    if (view && foreign && !m_state.trackingPaused)
+    ClipboardSeen seen = view ? seenOn(*view) : ClipboardSeen{};
+    seen.round = true;
+    if (view && foreign && !m_state.trackingPaused) {
         capture(*view);
-    showToolbarAfterChange(view);
+        seen.captured = true;
+    }
+    Q_EMIT clipboardSeen(seen);
     Q_EMIT changeHandled();
     m_handling = false;
 
@@ -153,30 +157,16 @@ void CapturePipeline::finishRound(bool foreign, const platform::ClipboardView* v
     handleRound(std::exchange(m_roundForeign, false));
 }
 
-// A change shows "Clear clipboard", shows "Show clipboard" when there is text or a file list, and
-// while tracking is paused lets "Add the current clipboard" follow the content. Secret content
-// is neither shown nor offered for adding.
-void CapturePipeline::showToolbarAfterChange(const platform::ClipboardView* view)
-{
-    ToolbarState state = m_toolbar;
-    state.clearVisible = true;
-    const bool secret = view && view->isSecret();
-    const bool offers = view && offersEntry(*view);
-    if (offers)
-        state.showVisible = true;
-    if (secret)
-        state.showVisible = false;
-    if (m_state.trackingPaused)
-        state.addVisible = offers;
-    setToolbar(state);
-}
-
 void CapturePipeline::captureNow()
 {
     m_clipboard.read(platform::ReadScope::Everything, this,
                      [this](std::unique_ptr<platform::ClipboardView> view) {
-                         if (view)
-                             capture(*view);
+                         if (!view)
+                             return;
+                         capture(*view);
+                         ClipboardSeen seen = seenOn(*view);
+                         seen.captured = true;
+                         Q_EMIT clipboardSeen(seen);
                      });
 }
 
@@ -184,11 +174,6 @@ void CapturePipeline::captureNow()
 // slots as they are.
 void CapturePipeline::capture(const platform::ClipboardView& view)
 {
-    const bool anyFormat = view.isSecret() || !view.formats().isEmpty() || !view.hasWholeEntry();
-    ToolbarState state = m_toolbar;
-    state.clearVisible = anyFormat;
-    state.showVisible = anyFormat && offersEntry(view);
-    setToolbar(state);
     if (view.isSecret())
         return;
     if (view.outcome() == platform::ReadOutcome::EntryTooLarge) {

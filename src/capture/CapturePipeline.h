@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace veltrane::app {
 struct AppState;
@@ -34,21 +35,29 @@ public:
     virtual void addFiles(const QStringList& paths, const QDateTime& when) = 0;
 };
 
-// Visibility of the main window's toolbar buttons that follow the clipboard.
-struct ToolbarState {
-    bool clearVisible = false; // "Clear clipboard"
-    bool showVisible = false;  // "Show clipboard"
-    bool addVisible = false;   // "Add the current clipboard"
-
-    friend bool operator==(const ToolbarState&, const ToolbarState&) = default;
-};
-
 // What the notification popup shows of a new clipboard content. Never filled from secret content.
 struct PopupContent {
     bool hasText = false;
     QString text;
     bool hasFiles = false;
     QStringList files;
+};
+
+// What the pipeline found on the clipboard once a read was answered, for the windows to follow.
+struct ClipboardSeen {
+    // The read belongs to a round of clipboard changes (not to a capture on request).
+    bool round = false;
+    // The content was taken for the slots and the history, if it was an entry.
+    bool captured = false;
+    // The clipboard holds something: a format, secret content, or an entry that did not arrive
+    // whole.
+    bool anyFormat = false;
+    bool secret = false;
+    // Text or a file list is on offer and may be shown.
+    bool offersEntry = false;
+    // What the popup may show; nothing when the clipboard could not be read or its content is
+    // secret.
+    std::optional<PopupContent> content;
 };
 
 // What the popup shows of the content of `view`; the caller keeps secret content away from it.
@@ -65,15 +74,14 @@ struct CaptureTimings {
     std::chrono::milliseconds firstCapture{1000};
 };
 
-// Reacts to clipboard changes: refreshes the popup, captures the new content into the history and
-// the slot table, and keeps the toolbar state. Also restores slots without capturing them again.
+// Reacts to clipboard changes: captures the new content into the history and the slot table and
+// tells the windows what it found. Also restores slots without capturing them again.
 //
 // A change is handled in a round. With the capture delay on, a round starts when its single-shot
 // timer runs out; changes during the wait join that round. A round reads the clipboard without
 // waiting for its owner and is handled when the read is answered. Changes that arrive while a
 // round is being read or handled lead to exactly one more round. Changes announced by our own
-// restore are marked: a round made only of them refreshes the popup and the toolbar but never
-// captures.
+// restore are marked: a round made only of them reaches the windows but never captures.
 class CapturePipeline : public QObject {
     Q_OBJECT
 public:
@@ -97,10 +105,6 @@ public:
     // keeps the kind and the text and empties the file list.
     const ClipSlot& currentEntry() const { return m_current; }
 
-    const ToolbarState& toolbar() const { return m_toolbar; }
-    // For the main window's own commands (tracking switch, clearing the clipboard).
-    void setToolbar(const ToolbarState& state);
-
     const QTimer& captureDelayTimer() const { return m_delay; }
     const QTimer& firstCaptureTimer() const { return m_first; }
     // A round is waiting for the capture delay to run out.
@@ -115,20 +119,16 @@ public Q_SLOTS:
     void onFirstCaptureDue();
 
 Q_SIGNALS:
-    // A clipboard change is being handled: a popup that is still visible stays another while.
-    void changeNoticed();
-    // Show the notification popup with this content (the popup option is on).
-    void popupRequested(const veltrane::capture::PopupContent& content);
-    // A change was handled: the main window applies its language and repaints the slot buttons.
+    // A read of a round or of a capture on request was answered and handled.
+    void clipboardSeen(const veltrane::capture::ClipboardSeen& seen);
+    // A round was handled.
     void changeHandled();
-    void toolbarChanged();
 
 private:
     void noteChange(bool foreign);
     void handleRound(bool foreign);
     void finishRound(bool foreign, const platform::ClipboardView* view);
     void capture(const platform::ClipboardView& view);
-    void showToolbarAfterChange(const platform::ClipboardView* view);
 
     platform::Clipboard& m_clipboard;
     SlotTable& m_table;
@@ -136,7 +136,6 @@ private:
     HistorySink& m_history;
     QTimer m_delay;
     QTimer m_first;
-    ToolbarState m_toolbar;
     // The entry the clipboard held at the latest capture, built up as the current entry is; a
     // capture that finds the same entry there as the current entry changes no slot.
     ClipSlot m_scratch;

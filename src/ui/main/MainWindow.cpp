@@ -122,8 +122,10 @@ MainWindow::MainWindow(MainWindowServices services)
             &MainWindow::repaintSlotButtons);
     connect(&m_services.capture, &capture::CapturePipeline::changeHandled, this,
             &MainWindow::setLanguage);
-    connect(&m_services.capture, &capture::CapturePipeline::toolbarChanged, this,
-            &MainWindow::applyToolbarState);
+    connect(&m_services.capture, &capture::CapturePipeline::clipboardSeen, this,
+            [this](const capture::ClipboardSeen& seen) {
+                setToolbar(toolbarAfter(m_toolbar, seen, m_services.state.trackingPaused));
+            });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::onFocusWindowChanged);
     m_services.focus.add(this, [this] {
         if (isVisible() && !m_pinned)
@@ -414,16 +416,16 @@ void MainWindow::toggleTracking()
 {
     bool& paused = m_services.state.trackingPaused;
     paused = !paused;
-    capture::ToolbarState toolbar = m_services.capture.toolbar();
+    ToolbarState toolbar = m_toolbar;
     toolbar.addVisible = paused;
-    m_services.capture.setToolbar(toolbar);
+    setToolbar(toolbar);
     setLanguage();
 }
 
 void MainWindow::clearClipboard()
 {
     m_services.platform.clipboard->clear();
-    m_services.capture.setToolbar({});
+    setToolbar({});
 }
 
 void MainWindow::applyOptions()
@@ -474,12 +476,17 @@ void MainWindow::repaintSlotButtons()
     }
 }
 
+void MainWindow::setToolbar(const ToolbarState& toolbar)
+{
+    m_toolbar = toolbar;
+    applyToolbarState();
+}
+
 void MainWindow::applyToolbarState()
 {
-    const capture::ToolbarState& toolbar = m_services.capture.toolbar();
-    m_clear->setVisible(toolbar.clearVisible);
-    m_showClipboard->setVisible(toolbar.showVisible);
-    m_add->setVisible(toolbar.addVisible);
+    m_clear->setVisible(m_toolbar.clearVisible);
+    m_showClipboard->setVisible(m_toolbar.showVisible);
+    m_add->setVisible(m_toolbar.addVisible);
 }
 
 void MainWindow::applyColours()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/main/SlotButtons.h"
+#include "ui/main/Toolbar.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -88,6 +89,7 @@ public:
     void repaintSlotButtons();
 
     const SlotButtons& slotButtons() const { return m_slotButtons; }
+    const ToolbarState& toolbar() const { return m_toolbar; }
     GlowButton& slotButton(int n) const;
     QMenu& trayMenu() const { return *m_menu; }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
@@ -115,6 +117,7 @@ private:
     void buildSlotButtons();
     void buildToolbar();
     void buildTrayMenu();
+    void setToolbar(const ToolbarState& toolbar);
     void applyToolbarState();
     void applyColours();
     void applyOpacity(bool active);
@@ -160,6 +163,7 @@ private:
     int m_longPressSlot = 0;
     bool m_longPressMenu = false;
     bool m_pinned = false;
+    ToolbarState m_toolbar;
     bool m_newVersionShown = false;
 };
 

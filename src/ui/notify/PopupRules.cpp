@@ -55,4 +55,9 @@ PopupLabels popupLabels(const capture::PopupContent& content, int language)
     return labels;
 }
 
+bool popsUpFor(const capture::ClipboardSeen& seen, const app::Settings& settings)
+{
+    return seen.round && seen.content && settings.isOn(app::Option::PopupOnChange);
+}
+
 } // namespace veltrane::ui::notify

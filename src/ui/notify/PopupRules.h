@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "capture/CapturePipeline.h"
 
 #include <QPoint>
@@ -34,5 +35,9 @@ qsizetype shownLength(const QString& text);
 
 // The labels for `content` in `language`.
 PopupLabels popupLabels(const capture::PopupContent& content, int language);
+
+// Whether what the capture pipeline saw is to pop up: the content of a round of changes, not
+// secret, with the popup option on.
+bool popsUpFor(const capture::ClipboardSeen& seen, const app::Settings& settings);
 
 } // namespace veltrane::ui::notify

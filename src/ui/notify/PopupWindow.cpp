@@ -124,6 +124,15 @@ void PopupWindow::fitCountLine()
     }
 }
 
+void PopupWindow::followClipboard(const capture::ClipboardSeen& seen)
+{
+    if (!seen.round)
+        return;
+    noticeClipboardChange();
+    if (popsUpFor(seen, m_services.state.settings))
+        showPopup(*seen.content);
+}
+
 void PopupWindow::noticeClipboardChange()
 {
     m_display.stop();

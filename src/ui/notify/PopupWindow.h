@@ -11,8 +11,9 @@ namespace veltrane::app {
 struct AppState;
 }
 namespace veltrane::capture {
+struct ClipboardSeen;
 struct PopupContent;
-}
+} // namespace veltrane::capture
 namespace veltrane::platform {
 class Desktop;
 }
@@ -59,6 +60,9 @@ public:
     // The clipboard changed: a popup that is visible at all comes back to full opacity and stays
     // another display time.
     void noticeClipboardChange();
+    // Follows what the capture pipeline saw: a round of changes is noticed, and shown when it is
+    // to pop up.
+    void followClipboard(const capture::ClipboardSeen& seen);
 
     // 0 (see-through) to 255 (opaque).
     int opacity() const { return m_opacity; }

@@ -2,6 +2,8 @@
 
 #include "SlotWorld.h"
 #include "app/AppState.h"
+#include "ui/main/Toolbar.h"
+#include "ui/notify/PopupRules.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,6 +15,9 @@ using namespace Qt::StringLiterals;
 using namespace veltrane::capture;
 using namespace veltrane::capture::test;
 using veltrane::app::Option;
+using veltrane::ui::toolbarAfter;
+using veltrane::ui::ToolbarState;
+using veltrane::ui::notify::popsUpFor;
 
 namespace {
 
@@ -45,8 +50,13 @@ struct CaptureWorld {
     {
         setOption(Option::SaveHistory, true);
         setOption(Option::PopupOnChange, true);
-        QObject::connect(&pipeline, &CapturePipeline::popupRequested, &pipeline,
-                         [this](const PopupContent& content) { popups.append(content); });
+        // The windows follow what the pipeline saw as the program's windows do.
+        QObject::connect(&pipeline, &CapturePipeline::clipboardSeen, &pipeline,
+                         [this](const ClipboardSeen& seen) {
+                             toolbar = toolbarAfter(toolbar, seen, state.trackingPaused);
+                             if (popsUpFor(seen, state.settings))
+                                 popups.append(*seen.content);
+                         });
     }
 
     void setOption(Option option, bool on) { state.settings.setValue(option, on ? 1 : 0); }
@@ -94,6 +104,7 @@ struct CaptureWorld {
     RecordingHistory history;
     CapturePipeline pipeline{world.clipboard, world.table, state, history};
     QList<PopupContent> popups;
+    ToolbarState toolbar;
 };
 
 class CapturePipelineTest : public ::testing::Test, public CaptureWorld {};
@@ -112,7 +123,7 @@ TEST_F(CapturePipelineTest, ANewTextGivesAHistoryRowASlotAndThePopup)
     EXPECT_TRUE(popups[0].hasText);
     EXPECT_EQ(popups[0].text, u"A"_s);
     EXPECT_FALSE(popups[0].hasFiles);
-    EXPECT_EQ(pipeline.toolbar(), (ToolbarState{true, true, false}));
+    EXPECT_EQ(toolbar, (ToolbarState{true, true, false}));
     EXPECT_EQ(handled.count(), 1);
     EXPECT_TRUE(idle());
 }
@@ -176,13 +187,13 @@ TEST_F(CapturePipelineTest, AFileListAloneKeepsTheTextOfThePreviousCapture)
 TEST_F(CapturePipelineTest, AnImageAloneAddsNothingAndHidesShowClipboard)
 {
     copy(u"A"_s);
-    ASSERT_EQ(pipeline.toolbar(), (ToolbarState{true, true, false}));
+    ASSERT_EQ(toolbar, (ToolbarState{true, true, false}));
     history.rows.clear();
 
     copyFormats({richFormat("\x89PNG")});
     EXPECT_TRUE(history.rows.isEmpty());
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
-    EXPECT_EQ(pipeline.toolbar(), (ToolbarState{true, false, false}));
+    EXPECT_EQ(toolbar, (ToolbarState{true, false, false}));
     ASSERT_EQ(popups.size(), 2);
     EXPECT_FALSE(popups[1].hasText || popups[1].hasFiles);
 }
@@ -244,10 +255,10 @@ TEST_F(CapturePipelineTest, WhileTrackingIsPausedOnlyThePopupAndTheToolbarFollow
     EXPECT_TRUE(current().kind == SlotKind::None);
     ASSERT_EQ(popups.size(), 1);
     EXPECT_EQ(popups[0].text, u"A"_s);
-    EXPECT_EQ(pipeline.toolbar(), (ToolbarState{true, true, true}));
+    EXPECT_EQ(toolbar, (ToolbarState{true, true, true}));
 
     copyFormats({richFormat("image")});
-    EXPECT_FALSE(pipeline.toolbar().addVisible);
+    EXPECT_FALSE(toolbar.addVisible);
 
     copy(u"FB"_s);
     pipeline.captureNow();
@@ -258,7 +269,7 @@ TEST_F(CapturePipelineTest, WhileTrackingIsPausedOnlyThePopupAndTheToolbarFollow
 TEST_F(CapturePipelineTest, WithoutPopupOnChangeNoPopupIsRequested)
 {
     setOption(Option::PopupOnChange, false);
-    SignalCounter noticed(&pipeline, &CapturePipeline::changeNoticed);
+    SignalCounter noticed(&pipeline, &CapturePipeline::changeHandled);
     copy(u"A"_s);
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_EQ(noticed.count(), 1);
@@ -311,8 +322,8 @@ TEST_F(CapturePipelineTest, SecretContentIsNeverRecorded)
         EXPECT_TRUE(slotsAre(t.world.table, {u"A"_s}));
         EXPECT_EQ(t.current().text, u"A"_s);
         EXPECT_TRUE(t.popups.isEmpty());
-        EXPECT_FALSE(t.pipeline.toolbar().showVisible);
-        EXPECT_FALSE(t.pipeline.toolbar().addVisible);
+        EXPECT_FALSE(t.toolbar.showVisible);
+        EXPECT_FALSE(t.toolbar.addVisible);
         QDirIterator files(t.world.dir.path(), QDir::Files | QDir::Hidden);
         while (files.hasNext()) {
             const QByteArray bytes = contentOf(files.next());
@@ -328,7 +339,7 @@ TEST_F(CapturePipelineTest, AClipboardThatCannotBeOpenedIsNotCaptured)
     copy(u"A"_s);
     history.rows.clear();
     popups.clear();
-    const ToolbarState before = pipeline.toolbar();
+    const ToolbarState before = toolbar;
     world.clipboard.setReadFails(true);
 
     copy(u"B"_s);
@@ -337,7 +348,7 @@ TEST_F(CapturePipelineTest, AClipboardThatCannotBeOpenedIsNotCaptured)
     EXPECT_TRUE(popups.isEmpty());
     EXPECT_TRUE(slotsAre(world.table, {u"A"_s}));
     EXPECT_EQ(current().text, u"A"_s);
-    EXPECT_EQ(pipeline.toolbar(), before);
+    EXPECT_EQ(toolbar, before);
 }
 
 // Content whose text or file list did not arrive whole is not captured, not even in part: no
@@ -435,7 +446,7 @@ TEST_F(CapturePipelineTest, FormatsOverTheLimitsAreLeftOutAndATextOverThemIsNotC
 TEST_F(CapturePipelineTest, TheDelayMergesChangesIntoOneCapture)
 {
     setOption(Option::CaptureDelay, true);
-    SignalCounter noticed(&pipeline, &CapturePipeline::changeNoticed);
+    SignalCounter noticed(&pipeline, &CapturePipeline::changeHandled);
     copy(u"A"_s);
     EXPECT_TRUE(pipeline.isWaiting());
     EXPECT_TRUE(pipeline.captureDelayTimer().isActive());
@@ -472,7 +483,7 @@ TEST_F(CapturePipelineTest, AChangeDuringARoundGetsOneMoreRound)
         CaptureWorld t;
         t.setOption(Option::CaptureDelay, delay);
         int rounds = 0;
-        QObject::connect(&t.pipeline, &CapturePipeline::changeNoticed, &t.pipeline, [&] {
+        QObject::connect(&t.pipeline, &CapturePipeline::changeHandled, &t.pipeline, [&] {
             if (++rounds == 1) {
                 t.copy(u"B"_s);
                 t.copy(u"C"_s);
@@ -520,17 +531,6 @@ TEST_F(CapturePipelineTest, TheFirstCaptureAddsNothingForAnExistingSlot)
     fresh.onFirstCaptureDue();
     EXPECT_TRUE(slotsAre(restarted, {u"A"_s, u"B"_s}));
     EXPECT_EQ(fresh.currentEntry().text, u"A"_s);
-}
-
-TEST_F(CapturePipelineTest, ToolbarChangesAreAnnouncedOnce)
-{
-    SignalCounter changed(&pipeline, &CapturePipeline::toolbarChanged);
-    pipeline.setToolbar({true, false, true});
-    pipeline.setToolbar({true, false, true});
-    EXPECT_EQ(changed.count(), 1);
-    copy(u"A"_s);
-    EXPECT_EQ(pipeline.toolbar(), (ToolbarState{true, true, true}));
-    EXPECT_EQ(changed.count(), 2);
 }
 
 class RestoreTest : public CapturePipelineTest {
@@ -629,7 +629,7 @@ TEST_F(RestoreTest, TheUsersPauseOutlastsARestore)
     pipeline.restore(1);
     EXPECT_TRUE(state.trackingPaused);
     EXPECT_EQ(popups.size(), 1);
-    EXPECT_TRUE(pipeline.toolbar().addVisible);
+    EXPECT_TRUE(toolbar.addVisible);
     copy(u"C"_s);
     EXPECT_TRUE(history.rows.isEmpty());
 }

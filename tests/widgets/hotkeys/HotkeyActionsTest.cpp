@@ -35,10 +35,10 @@ TEST_F(HotkeyActionsTest, ShowPopupAndShowMainWindow)
 TEST_F(HotkeyActionsTest, ClearEmptiesTheClipboardAndHidesItsButtons)
 {
     copyText(u"kept in slot 1"_s);
-    ASSERT_TRUE(pipeline.toolbar().clearVisible);
+    ASSERT_TRUE(window.toolbar().clearVisible);
     actions.run(ui::ClearClipboardKey);
     EXPECT_TRUE(fake.clipboard.content().isEmpty());
-    EXPECT_EQ(pipeline.toolbar(), capture::ToolbarState{});
+    EXPECT_EQ(window.toolbar(), ui::ToolbarState{});
     EXPECT_EQ(slots.usedCount(), 1);
 }
 
@@ -53,14 +53,14 @@ TEST_F(HotkeyActionsTest, TrackingKeyTogglesAndAddCapturesOnlyWhilePaused)
 
     actions.run(ui::ToggleTrackingKey);
     ASSERT_TRUE(session.state().trackingPaused);
-    EXPECT_TRUE(pipeline.toolbar().addVisible);
+    EXPECT_TRUE(window.toolbar().addVisible);
     EXPECT_EQ(window.trackingButton().currentSet(), 1);
     actions.run(ui::AddClipboardKey);
     EXPECT_EQ(slots.usedCount(), 2);
 
     actions.run(ui::ToggleTrackingKey);
     EXPECT_FALSE(session.state().trackingPaused);
-    EXPECT_FALSE(pipeline.toolbar().addVisible);
+    EXPECT_FALSE(window.toolbar().addVisible);
     EXPECT_EQ(window.trackingButton().currentSet(), 0);
 }
 

@@ -25,10 +25,8 @@ protected:
     {
         session.state().settings.setValue(app::Option::CaptureDelay, 0);
         session.state().settings.setValue(app::Option::PopupOnChange, 1);
-        QObject::connect(&pipeline, &capture::CapturePipeline::changeNoticed, &popup,
-                         &PopupWindow::noticeClipboardChange);
-        QObject::connect(&pipeline, &capture::CapturePipeline::popupRequested, &popup,
-                         &PopupWindow::showPopup);
+        QObject::connect(&pipeline, &capture::CapturePipeline::clipboardSeen, &popup,
+                         &PopupWindow::followClipboard);
     }
 
     PopupWindow popup{

@@ -56,10 +56,8 @@ protected:
     {
         auto made = std::make_unique<PopupWindow>(
             ui::notify::PopupServices{session.state(), fake.desktop, drag}, Quick);
-        QObject::connect(&pipeline, &capture::CapturePipeline::changeNoticed, made.get(),
-                         &PopupWindow::noticeClipboardChange);
-        QObject::connect(&pipeline, &capture::CapturePipeline::popupRequested, made.get(),
-                         &PopupWindow::showPopup);
+        QObject::connect(&pipeline, &capture::CapturePipeline::clipboardSeen, made.get(),
+                         &PopupWindow::followClipboard);
         return made;
     }
 
