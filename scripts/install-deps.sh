@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev
   libsqlite3-dev libsodium-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libxkbcommon-dev
   libwayland-dev libwayland-bin
 )

@@ -13,6 +13,7 @@
 #include "control/ControlServer.h"
 #include "platform/PeerCredentials.h"
 #include "platform/Platform.h"
+#include "ui/common/Translation.h"
 #include "ui/progress/CopyHelper.h"
 #include "ui/rename/Renamer.h"
 #include "update/Installer.h"
@@ -83,6 +84,7 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationDisplayName(QString::fromUtf16(veltrane::app::ProgramTitle));
     session.start();
+    veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.state().settings.language));
     veltrane::ClipboardManager manager(*platform, session);
     veltrane::ProgramWindows windows(
         *platform, session, manager, mode,
@@ -108,6 +110,7 @@ int runCopyHelper(int argc, char** argv, const QStringList& arguments)
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::CopyHelper,
                                          QCoreApplication::applicationFilePath());
+    veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.savedLanguage()));
     return veltrane::ui::progress::runCopyHelper(arguments, session.savedLanguage(),
                                                  platform->memoryTrimmer.get());
 }
@@ -118,6 +121,7 @@ int runRenamer(int argc, char** argv, const QStringList& arguments)
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::Renamer,
                                          QCoreApplication::applicationFilePath());
+    veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.savedLanguage()));
     return veltrane::ui::renamer::runRenamer(arguments, session.savedLanguage(), *platform);
 }
 

@@ -116,12 +116,11 @@ void AboutWindow::open()
 
 void AboutWindow::setLanguage()
 {
-    const int language = m_services.state.settings.language;
-    setWindowTitle(texts::Caption.in(language) + QString::fromUtf16(texts::CaptionSeparator) +
+    setWindowTitle(texts::Caption.text() + QString::fromUtf16(texts::CaptionSeparator) +
                    QString::fromUtf16(app::ProgramTitle));
-    m_update->setText(texts::UpdateButton.in(language));
+    m_update->setText(texts::UpdateButton.text());
     m_update->setToolTip(m_services.service.canInstall() ? QString()
-                                                         : texts::FromPackageManager.in(language));
+                                                         : texts::FromPackageManager.text());
     render();
 }
 
@@ -149,14 +148,18 @@ void AboutWindow::closeEvent(QCloseEvent* event)
 
 void AboutWindow::runCheck()
 {
-    // The language may have changed since the window was made.
-    setLanguage();
     m_services.service.check();
+}
+
+void AboutWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setLanguage();
 }
 
 void AboutWindow::render()
 {
-    const int language = m_services.state.settings.language;
     const update::UpdateService& service = m_services.service;
     QString text;
     StatusIcon::Look look = StatusIcon::Look::Done;
@@ -165,28 +168,28 @@ void AboutWindow::render()
         look = StatusIcon::Look::None;
         break;
     case update::UpdateStatus::Checking:
-        text = texts::Checking.in(language);
+        text = texts::Checking.text();
         look = StatusIcon::Look::Turning;
         break;
     case update::UpdateStatus::Downloading:
-        text = texts::Downloading.in(language);
+        text = texts::Downloading.text();
         look = StatusIcon::Look::Turning;
         break;
     case update::UpdateStatus::HandedOver:
-        text = texts::Downloading.in(language);
+        text = texts::Downloading.text();
         break;
     case update::UpdateStatus::Latest:
-        text = texts::Latest.in(language);
+        text = texts::Latest.text();
         break;
     case update::UpdateStatus::NewVersion:
-        text = texts::NewVersion.in(language) + service.newVersion();
+        text = texts::NewVersion.text() + service.newVersion();
         break;
     case update::UpdateStatus::Unavailable:
-        text = texts::Unavailable.in(language);
+        text = texts::Unavailable.text();
         look = StatusIcon::Look::Failed;
         break;
     case update::UpdateStatus::InsecureServer:
-        text = texts::InsecureServer.in(language);
+        text = texts::InsecureServer.text();
         look = StatusIcon::Look::Failed;
         break;
     }

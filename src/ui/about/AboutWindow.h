@@ -43,7 +43,7 @@ public:
 
     // Shows the window, or raises it when it shows.
     void open();
-    // The caption and the texts in the current language.
+    // The caption and the texts in the language in use; again at every change of it.
     void setLanguage();
 
     QString statusText() const;
@@ -54,6 +54,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void runCheck();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +15,22 @@ constexpr bool isKnownLanguage(int language)
     return language == static_cast<int>(Language::English) ||
            language == static_cast<int>(Language::Russian);
 }
+
+// The language a stored value names; any value but Russian's names English.
+constexpr Language languageNamed(int stored)
+{
+    return stored == static_cast<int>(Language::Russian) ? Language::Russian : Language::English;
+}
+
+// A text of the interface: its English source and the context of its translation, marked for
+// lupdate with QT_TRANSLATE_NOOP where it is written. text() gives it in the language installed
+// at that moment (see useLanguage).
+struct UiText {
+    const char* context;
+    const char* source;
+
+    QString text() const { return QCoreApplication::translate(context, source); }
+};
 
 // Both texts of one element, kept as constants by the window that shows it.
 struct BilingualText {

@@ -10,6 +10,7 @@
 #include "ui/common/FocusGroup.h"
 #include "ui/common/GlowButton.h"
 #include "ui/common/PictureButton.h"
+#include "ui/common/Translation.h"
 #include "ui/common/WindowOpacity.h"
 #include "ui/common/pictures/Pictures.h"
 #include "ui/main/MainWindowTexts.h"
@@ -577,6 +578,7 @@ void MainWindow::toggleAutostart()
 void MainWindow::chooseLanguage(int language)
 {
     m_services.state.settings.language = language;
+    useLanguage(languageNamed(language));
     setLanguage();
     Q_EMIT languageChosen();
     m_services.session.saveOptions();

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "history/HistoryWorker.h"
 #include "platform/AutostartEntry.h"
+#include "ui/common/Translation.h"
 
 namespace veltrane::ui::options {
 
@@ -25,6 +26,7 @@ CommitOutcome OptionsCommit::apply(const OptionsForm& form)
 void OptionsCommit::applyLanguage(const OptionsForm& form)
 {
     m_session.state().settings.language = form.language;
+    useLanguage(languageNamed(form.language));
     m_session.saveOptions();
 }
 

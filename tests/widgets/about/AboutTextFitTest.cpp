@@ -1,4 +1,5 @@
 #include "../../unit/update/TestHttpServer.h"
+#include "../common/Languages.h"
 #include "../common/TextFit.h"
 #include "app/AppState.h"
 #include "platform/fake/FakePlatform.h"
@@ -86,7 +87,7 @@ TEST_F(AboutTextFitTest, EveryTextShowsWholeInBothLanguages)
     UpdateService insecure{{state, fake.launcher, publicKey}, u"http://veltrane.quorrin.org"_s};
     AboutWindow insecureWindow{{state, insecure, drag, fake.desktop}};
     for (const int language : {0, 1}) {
-        state.settings.language = language;
+        test::showInLanguage(state, language);
 
         server.serve(u"/new_version"_s, "1.8\r\n");
         server.hold(u"/new_version"_s);

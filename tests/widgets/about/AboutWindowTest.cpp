@@ -1,6 +1,7 @@
 #include "ui/about/AboutWindow.h"
 
 #include "../../unit/update/TestHttpServer.h"
+#include "../common/Languages.h"
 #include "../common/MouseEvents.h"
 #include "app/AppState.h"
 #include "platform/fake/FakePlatform.h"
@@ -107,8 +108,7 @@ class AboutWindowTexts : public AboutWindowTest, public ::testing::WithParamInte
 TEST_P(AboutWindowTexts, EveryStateOfTheCheck)
 {
     const TextsCase& c = GetParam();
-    state.settings.language = c.language;
-    window.setLanguage();
+    test::showInLanguage(state, c.language);
     EXPECT_EQ(window.windowTitle(), c.caption);
     EXPECT_EQ(window.versionText(), u" v1.8"_s);
     EXPECT_EQ(window.updateButton().text(), c.button);
@@ -272,7 +272,7 @@ TEST_F(AboutWindowTest, AServerWithoutHttpsIsNamedAsTheReasonAndNeverAsked)
     } cases[] = {{0, u"The update server must be an https address."_s},
                  {1, u"Сервер обновлений должен быть адресом https."_s}};
     for (const auto& c : cases) {
-        state.settings.language = c.language;
+        test::showInLanguage(state, c.language);
         about.open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return about.statusText() == c.text; }, 30'000))
             << about.statusText().toStdString();
