@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Veltrane and runs every test: formatting and the layers' includes; a release build of the
+# Builds Veltrane and runs every test: formatting, the layers' includes and the
+# translations; a release build of the
 # program and the benchmarks; the unit and widget tests, the X11 clipboard on a real X server and
 # the Wayland clipboard on a headless compositor, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the history worker and the clipboard reader under ThreadSanitizer;
@@ -11,6 +12,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 bash scripts/check-format.sh
 bash scripts/check-layers.sh
+bash scripts/check-translations.sh
 
 jobs=$(nproc)
 section() { printf '\n=== %s ===\n' "$*"; }

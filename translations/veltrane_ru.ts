@@ -40,4 +40,102 @@
         <translation>Эта копия обновляется менеджером пакетов.</translation>
     </message>
 </context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Start at login</source>
+        <translation>Автозагрузка</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Clear the clipboard</source>
+        <translation>Очистить буфер обмена</translation>
+    </message>
+    <message>
+        <source>View the current clipboard</source>
+        <translation>Просмотреть текущий буфер обмена</translation>
+    </message>
+    <message>
+        <source>Stop tracking the clipboard</source>
+        <translation>Остановить слежение за буфером обмена</translation>
+    </message>
+    <message>
+        <source>Start tracking the clipboard</source>
+        <translation>Запустить слежение за буфером обмена</translation>
+    </message>
+    <message>
+        <source>Add the current clipboard</source>
+        <translation>Добавить текущий буфер обмена</translation>
+    </message>
+    <message>
+        <source>Pin (Ctrl+A)</source>
+        <translation>Закрепить (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>New version</source>
+        <translation>Новая версия</translation>
+    </message>
+    <message>
+        <source>No system tray</source>
+        <translation>Нет системного трея</translation>
+    </message>
+    <message>
+        <source>The desktop has no system tray, so this window stays open; Exit is in the menu.</source>
+        <translation>На рабочем столе нет системного трея, поэтому это окно остаётся открытым; выход — в меню.</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;&lt; Empty slot &gt;&gt;&gt;</source>
+        <translation>&lt;&lt;&lt; Пустой слот &gt;&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>файлы</translation>
+    </message>
+    <message>
+        <source>... text length: %1 characters</source>
+        <translation>... длина текста %1 символ(ов)</translation>
+    </message>
+    <message>
+        <source>... total files: %1</source>
+        <translation>... всего %1 файла(ов)</translation>
+    </message>
+    <message>
+        <source>Main menu</source>
+        <translation>Главное меню</translation>
+    </message>
+</context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>... text length: %1 characters</source>
+        <translation>... длина текста %1 символ(ов)</translation>
+    </message>
+    <message>
+        <source>... total files: %1</source>
+        <translation>... всего %1 файла(ов)</translation>
+    </message>
+</context>
 </TS>

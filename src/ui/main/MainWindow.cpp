@@ -441,33 +441,32 @@ void MainWindow::setLanguage()
     // With hints off the buttons have none: a tooltip with no time to show still shows.
     const bool hints = m_services.state.settings.isOn(app::Option::ShowHints);
     const auto hint = [hints](const QString& text) { return hints ? text : QString(); };
-    m_startup->setText(mainwindow::StartupItem.in(language));
+    m_startup->setText(mainwindow::StartupItem.text());
     m_startup->setChecked(m_services.state.settings.autostart);
-    m_languageMenu->setTitle(mainwindow::LanguageMenu.in(language));
-    m_options->setText(mainwindow::OptionsItem.in(language));
-    m_historyItem->setText(mainwindow::HistoryItem.in(language));
-    m_about->setText(mainwindow::AboutItem.in(language));
-    m_exit->setText(mainwindow::ExitItem.in(language));
+    m_languageMenu->setTitle(mainwindow::LanguageMenu.text());
+    m_options->setText(mainwindow::OptionsItem.text());
+    m_historyItem->setText(mainwindow::HistoryItem.text());
+    m_about->setText(mainwindow::AboutItem.text());
+    m_exit->setText(mainwindow::ExitItem.text());
     m_english->setChecked(language == 0);
     m_russian->setChecked(language == 1);
-    m_menuButton->setToolTip(hint(mainwindow::MenuHint.in(language)));
-    m_clear->setToolTip(hint(mainwindow::ClearHint.in(language)));
-    m_showClipboard->setToolTip(hint(mainwindow::ShowClipboardHint.in(language)));
-    m_tracking->setToolTip(
-        hint(mainwindow::trackingHint(language, m_services.state.trackingPaused)));
+    m_menuButton->setToolTip(hint(mainwindow::MenuHint.text()));
+    m_clear->setToolTip(hint(mainwindow::ClearHint.text()));
+    m_showClipboard->setToolTip(hint(mainwindow::ShowClipboardHint.text()));
+    m_tracking->setToolTip(hint(mainwindow::trackingHint(m_services.state.trackingPaused)));
     m_tracking->setCurrentSet(m_services.state.trackingPaused ? 1 : 0);
-    m_add->setToolTip(hint(mainwindow::AddHint.in(language)));
-    m_history->setToolTip(hint(mainwindow::HistoryHint.in(language)));
-    m_pin->setToolTip(hint(mainwindow::PinHint.in(language)));
-    m_newVersion->setText(m_tray ? mainwindow::NewVersionLabel.in(language)
-                                 : mainwindow::NoTrayLabel.in(language));
-    m_newVersion->setToolTip(m_tray ? QString() : hint(mainwindow::NoTrayHint.in(language)));
+    m_add->setToolTip(hint(mainwindow::AddHint.text()));
+    m_history->setToolTip(hint(mainwindow::HistoryHint.text()));
+    m_pin->setToolTip(hint(mainwindow::PinHint.text()));
+    m_newVersion->setText(m_tray ? mainwindow::NewVersionLabel.text()
+                                 : mainwindow::NoTrayLabel.text());
+    m_newVersion->setToolTip(m_tray ? QString() : hint(mainwindow::NoTrayHint.text()));
     repaintSlotButtons();
 }
 
 void MainWindow::repaintSlotButtons()
 {
-    m_slotButtons.repaintSlotButtons(slotAt(), m_services.state.settings.language);
+    m_slotButtons.repaintSlotButtons(slotAt());
     for (int n = 1; n <= capture::SlotCount; ++n) {
         const SlotButtonContent& content = m_slotButtons.button(n);
         GlowButton& button = slotButton(n);
@@ -582,6 +581,13 @@ void MainWindow::chooseLanguage(int language)
     setLanguage();
     Q_EMIT languageChosen();
     m_services.session.saveOptions();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setLanguage();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)

@@ -3,32 +3,26 @@
 namespace veltrane::ui::mainwindow {
 namespace {
 
-constexpr BilingualText TextLengthBefore{u"... text length: ", u"... длина текста "};
-constexpr BilingualText TextLengthAfter{u" characters", u" символ(ов)"};
-constexpr BilingualText FileCountBefore{u"... total files: ", u"... всего "};
-constexpr BilingualText FileCountAfter{u"", u" файла(ов)"};
-
-QString around(const BilingualText& before, qsizetype count, const BilingualText& after,
-               int language)
-{
-    return before.in(language) + QString::number(count) + after.in(language);
-}
+// %1 is the number.
+constexpr UiText TextLength{"MainWindow",
+                            QT_TRANSLATE_NOOP("MainWindow", "... text length: %1 characters")};
+constexpr UiText FileCount{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "... total files: %1")};
 
 } // namespace
 
-QString trackingHint(int language, bool trackingPaused)
+QString trackingHint(bool trackingPaused)
 {
-    return (trackingPaused ? StartTrackingHint : StopTrackingHint).in(language);
+    return (trackingPaused ? StartTrackingHint : StopTrackingHint).text();
 }
 
-QString textLengthLine(int language, qsizetype count)
+QString textLengthLine(qsizetype count)
 {
-    return around(TextLengthBefore, count, TextLengthAfter, language);
+    return TextLength.text().arg(count);
 }
 
-QString fileCountLine(int language, qsizetype count)
+QString fileCountLine(qsizetype count)
 {
-    return around(FileCountBefore, count, FileCountAfter, language);
+    return FileCount.text().arg(count);
 }
 
 } // namespace veltrane::ui::mainwindow

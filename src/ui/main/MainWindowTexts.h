@@ -8,47 +8,54 @@
 namespace veltrane::ui::mainwindow {
 
 // Tray menu.
-inline constexpr BilingualText StartupItem{u"Start at login", u"Автозагрузка"};
-inline constexpr BilingualText LanguageMenu{u"Language", u"Язык"};
-inline constexpr BilingualText OptionsItem{u"Options...", u"Настройки..."};
-inline constexpr BilingualText HistoryItem{u"History", u"История"};
-inline constexpr BilingualText AboutItem{u"About", u"О программе"};
-inline constexpr BilingualText ExitItem{u"Exit", u"Выход"};
+inline constexpr UiText StartupItem{"MainWindow",
+                                    QT_TRANSLATE_NOOP("MainWindow", "Start at login")};
+inline constexpr UiText LanguageMenu{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Language")};
+inline constexpr UiText OptionsItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Options...")};
+inline constexpr UiText HistoryItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "History")};
+inline constexpr UiText AboutItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "About")};
+inline constexpr UiText ExitItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Exit")};
 // The language items keep their own names in both languages.
 inline constexpr QStringView EnglishItem = u"English";
 inline constexpr QStringView RussianItem = u"Русский";
 
 // Hints of the toolbar and the pin; the hide button has none.
-inline constexpr BilingualText MenuHint{u"Main menu", u"Главное меню"};
-inline constexpr BilingualText ClearHint{u"Clear the clipboard", u"Очистить буфер обмена"};
-inline constexpr BilingualText ShowClipboardHint{u"View the current clipboard",
-                                                 u"Просмотреть текущий буфер обмена"};
-inline constexpr BilingualText StopTrackingHint{u"Stop tracking the clipboard",
-                                                u"Остановить слежение за буфером обмена"};
-inline constexpr BilingualText StartTrackingHint{u"Start tracking the clipboard",
-                                                 u"Запустить слежение за буфером обмена"};
-inline constexpr BilingualText AddHint{u"Add the current clipboard",
-                                       u"Добавить текущий буфер обмена"};
-inline constexpr BilingualText HistoryHint{u"History", u"История"};
-inline constexpr BilingualText PinHint{u"Pin (Ctrl+A)", u"Закрепить (Ctrl+A)"};
+inline constexpr UiText MenuHint{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Main menu")};
+inline constexpr UiText ClearHint{"MainWindow",
+                                  QT_TRANSLATE_NOOP("MainWindow", "Clear the clipboard")};
+inline constexpr UiText ShowClipboardHint{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "View the current clipboard")};
+inline constexpr UiText StopTrackingHint{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Stop tracking the clipboard")};
+inline constexpr UiText StartTrackingHint{
+    "MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Start tracking the clipboard")};
+inline constexpr UiText AddHint{"MainWindow",
+                                QT_TRANSLATE_NOOP("MainWindow", "Add the current clipboard")};
+inline constexpr UiText HistoryHint{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "History")};
+inline constexpr UiText PinHint{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Pin (Ctrl+A)")};
 
-inline constexpr BilingualText NewVersionLabel{u"New version", u"Новая версия"};
+inline constexpr UiText NewVersionLabel{"MainWindow",
+                                        QT_TRANSLATE_NOOP("MainWindow", "New version")};
 // Shown instead when the desktop has no system tray, with the reason as its hint.
-inline constexpr BilingualText NoTrayLabel{u"No system tray", u"Нет системного трея"};
-inline constexpr BilingualText NoTrayHint{
-    u"The desktop has no system tray, so this window stays open; Exit is in the menu.",
-    u"На рабочем столе нет системного трея, поэтому это окно остаётся открытым; выход — в меню."};
+inline constexpr UiText NoTrayLabel{"MainWindow",
+                                    QT_TRANSLATE_NOOP("MainWindow", "No system tray")};
+inline constexpr UiText NoTrayHint{
+    "MainWindow",
+    QT_TRANSLATE_NOOP(
+        "MainWindow",
+        "The desktop has no system tray, so this window stays open; Exit is in the menu.")};
 
 // Slot buttons.
-inline constexpr BilingualText EmptySlotCaption{u"<<< Empty slot >>>", u"<<< Пустой слот >>>"};
-inline constexpr BilingualText TextKindWord{u"text", u"текст"};
-inline constexpr BilingualText FilesKindWord{u"files", u"файлы"};
+inline constexpr UiText EmptySlotCaption{"MainWindow",
+                                         QT_TRANSLATE_NOOP("MainWindow", "<<< Empty slot >>>")};
+inline constexpr UiText TextKindWord{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "text")};
+inline constexpr UiText FilesKindWord{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "files")};
 
 // The tracking button's hint: what a click would do.
-QString trackingHint(int language, bool trackingPaused);
+QString trackingHint(bool trackingPaused);
 // "... text length: N characters".
-QString textLengthLine(int language, qsizetype count);
+QString textLengthLine(qsizetype count);
 // "... total files: N", for a file slot with more than three files.
-QString fileCountLine(int language, qsizetype count);
+QString fileCountLine(qsizetype count);
 
 } // namespace veltrane::ui::mainwindow

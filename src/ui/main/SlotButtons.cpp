@@ -36,17 +36,16 @@ bool isFilled(const capture::ClipSlot& slot)
     return slot.kind != capture::SlotKind::None;
 }
 
-SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, int language,
-                                    const NoteWidth& width)
+SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, const NoteWidth& width)
 {
     if (!isFilled(slot))
-        return {false, mainwindow::EmptySlotCaption.in(language), {}};
+        return {false, mainwindow::EmptySlotCaption.text(), {}};
     const QString head = QString::number(n) + u". "_s + slot.timeLabel;
     if (slot.kind == capture::SlotKind::Text) {
-        return {true,
-                head + mainwindow::TextKindWord.in(language),
-                {QString(), textPreview(slot.text),
-                 mainwindow::textLengthLine(language, textCount(slot.text))}};
+        return {
+            true,
+            head + mainwindow::TextKindWord.text(),
+            {QString(), textPreview(slot.text), mainwindow::textLengthLine(textCount(slot.text))}};
     }
     // One or two files take the lowest lines; more than three end in a count line.
     const QStringList& files = slot.files;
@@ -58,10 +57,10 @@ SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, int la
     else if (files.size() == 3)
         notes = files;
     else if (files.size() > 3)
-        notes = {files[0], files[1], mainwindow::fileCountLine(language, files.size())};
+        notes = {files[0], files[1], mainwindow::fileCountLine(files.size())};
     for (QString& line : notes)
         line = fitNoteLine(line, width);
-    return {true, head + mainwindow::FilesKindWord.in(language), notes};
+    return {true, head + mainwindow::FilesKindWord.text(), notes};
 }
 
 void SlotCursor::step(CursorMove move)
@@ -106,11 +105,11 @@ SlotButtons::SlotButtons(NoteWidth noteWidth, SlotCursor cursor)
     : m_noteWidth(std::move(noteWidth)), m_cursor(cursor)
 {}
 
-void SlotButtons::repaintSlotButtons(const SlotAt& slotAt, int language)
+void SlotButtons::repaintSlotButtons(const SlotAt& slotAt)
 {
     for (int n = capture::SlotCount; n >= 1; --n)
         m_buttons.at(static_cast<std::size_t>(n - 1)) =
-            slotButtonContent(n, slotAt(n), language, m_noteWidth);
+            slotButtonContent(n, slotAt(n), m_noteWidth);
 }
 
 const SlotButtonContent& SlotButtons::button(int n) const

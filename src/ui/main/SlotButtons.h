@@ -40,9 +40,8 @@ QString textPreview(const QString& text);
 qsizetype textCount(const QString& text);
 // Only the two known kinds count as an entry.
 bool isFilled(const capture::ClipSlot& slot);
-// Button `n` showing `slot` in `language`.
-SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, int language,
-                                    const NoteWidth& width);
+// Button `n` showing `slot`.
+SlotButtonContent slotButtonContent(int n, const capture::ClipSlot& slot, const NoteWidth& width);
 
 // The slot numbers of the button grid by [column - 1][row - 1]: left to right, then top down.
 inline constexpr int SlotColumns = 2;
@@ -77,8 +76,8 @@ class SlotButtons {
 public:
     explicit SlotButtons(NoteWidth noteWidth, SlotCursor cursor = {});
 
-    // Rebuilds the content of all twelve buttons from the slots in `language`.
-    void repaintSlotButtons(const SlotAt& slotAt, int language);
+    // Rebuilds the content of all twelve buttons from the slots.
+    void repaintSlotButtons(const SlotAt& slotAt);
     // Button `n`, 1..12.
     const SlotButtonContent& button(int n) const;
 

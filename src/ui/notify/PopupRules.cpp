@@ -7,12 +7,6 @@
 namespace veltrane::ui::notify {
 namespace {
 
-QString countLine(const BilingualText& before, qsizetype count, const BilingualText& after,
-                  int language)
-{
-    return before.in(language) + QString::number(count) + after.in(language);
-}
-
 // At most `length` units from the start of `text`, never half a surrogate pair.
 QString head(const QString& text, qsizetype length)
 {
@@ -31,14 +25,13 @@ qsizetype shownLength(const QString& text)
     return text.size() - text.count(u'\r');
 }
 
-PopupLabels popupLabels(const capture::PopupContent& content, int language)
+PopupLabels popupLabels(const capture::PopupContent& content)
 {
     PopupLabels labels;
     if (content.hasText) {
         labels.hasContent = true;
         labels.content = head(content.text, ShownTextLength);
-        labels.countLine =
-            countLine(TextLengthBefore, shownLength(content.text), TextLengthAfter, language);
+        labels.countLine = TextLength.text().arg(shownLength(content.text));
     }
     if (content.hasFiles) {
         labels.hasContent = true;
@@ -49,8 +42,7 @@ PopupLabels popupLabels(const capture::PopupContent& content, int language)
         for (const QString& path :
              content.files.first(std::min(ShownPathCount, content.files.size())))
             labels.content += head(path, ShownPathLength) + u'\n';
-        labels.countLine =
-            countLine(FileCountBefore, content.files.size(), FileCountAfter, language);
+        labels.countLine = FileCount.text().arg(content.files.size());
     }
     return labels;
 }

@@ -34,7 +34,7 @@ struct PopupLabels {
 qsizetype shownLength(const QString& text);
 
 // The labels for `content` in `language`.
-PopupLabels popupLabels(const capture::PopupContent& content, int language);
+PopupLabels popupLabels(const capture::PopupContent& content);
 
 // Whether what the capture pipeline saw is to pop up: the content of a round of changes, not
 // secret, with the popup option on.

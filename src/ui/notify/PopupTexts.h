@@ -4,10 +4,9 @@
 
 namespace veltrane::ui::notify {
 
-// The popup's count lines in both languages: the words before and after the number.
-inline constexpr BilingualText TextLengthBefore{u"... text length: ", u"... длина текста "};
-inline constexpr BilingualText TextLengthAfter{u" characters", u" символ(ов)"};
-inline constexpr BilingualText FileCountBefore{u"... total files: ", u"... всего "};
-inline constexpr BilingualText FileCountAfter{u"", u" файла(ов)"};
+// The popup's count lines; %1 is the number.
+inline constexpr UiText TextLength{"Popup",
+                                   QT_TRANSLATE_NOOP("Popup", "... text length: %1 characters")};
+inline constexpr UiText FileCount{"Popup", QT_TRANSLATE_NOOP("Popup", "... total files: %1")};
 
 } // namespace veltrane::ui::notify

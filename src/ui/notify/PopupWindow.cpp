@@ -90,7 +90,7 @@ PopupWindow::~PopupWindow() = default;
 
 void PopupWindow::showPopup(const capture::PopupContent& content)
 {
-    const PopupLabels labels = popupLabels(content, m_services.state.settings.language);
+    const PopupLabels labels = popupLabels(content);
     if (labels.hasContent) {
         m_content->setWordWrap(labels.wordWrap);
         m_content->setText(labels.content);

@@ -1,5 +1,8 @@
 #include "ui/main/MainWindowTexts.h"
 
+#include "../common/QtApplicationEnvironment.h"
+#include "../common/TextLanguage.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -8,11 +11,16 @@ namespace texts = veltrane::ui::mainwindow;
 
 namespace {
 
+[[maybe_unused]] const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
+
+using veltrane::test::TextsIn;
+
 TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
 {
     struct Case {
         const char* element;
-        BilingualText text;
+        UiText text;
         QString english;
         QString russian;
     };
@@ -38,8 +46,9 @@ TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
-        EXPECT_EQ(c.text.in(0), c.english);
-        EXPECT_EQ(c.text.in(1), c.russian);
+        EXPECT_EQ(c.text.text(), c.english);
+        const TextsIn russian(1);
+        EXPECT_EQ(c.text.text(), c.russian);
     }
     EXPECT_EQ(texts::EnglishItem, u"English"_s);
     EXPECT_EQ(texts::RussianItem, u"Русский"_s);
@@ -62,12 +71,13 @@ TEST(MainWindowTexts, BuiltLinesFollowTheLanguageAndState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        EXPECT_EQ(texts::trackingHint(c.language, false), c.stopTracking);
-        EXPECT_EQ(texts::trackingHint(c.language, true), c.startTracking);
-        EXPECT_EQ(texts::textLengthLine(c.language, 11), c.length);
-        EXPECT_EQ(texts::fileCountLine(c.language, 4), c.files);
+        const TextsIn language(c.language);
+        EXPECT_EQ(texts::trackingHint(false), c.stopTracking);
+        EXPECT_EQ(texts::trackingHint(true), c.startTracking);
+        EXPECT_EQ(texts::textLengthLine(11), c.length);
+        EXPECT_EQ(texts::fileCountLine(4), c.files);
     }
-    EXPECT_EQ(texts::textLengthLine(0, 1234567), u"... text length: 1234567 characters"_s);
+    EXPECT_EQ(texts::textLengthLine(1234567), u"... text length: 1234567 characters"_s);
 }
 
 } // namespace

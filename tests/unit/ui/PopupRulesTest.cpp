@@ -1,5 +1,7 @@
 #include "ui/notify/PopupRules.h"
 
+#include "../common/QtApplicationEnvironment.h"
+#include "../common/TextLanguage.h"
 #include "ui/common/SnapRules.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,11 @@ static void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
+
+[[maybe_unused]] const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
+
+using veltrane::test::TextsIn;
 
 constexpr int English = 0;
 constexpr int Russian = 1;
@@ -60,7 +67,8 @@ TEST(PopupRules, ATextIsShownWholeWithItsLengthLessTheCarriageReturns)
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PopupLabels labels = popupLabels(textContent(c.text), c.language);
+        const TextsIn texts(c.language);
+        const PopupLabels labels = popupLabels(textContent(c.text));
         EXPECT_TRUE(labels.hasContent);
         EXPECT_EQ(labels.content, c.text);
         EXPECT_TRUE(labels.wordWrap);
@@ -87,7 +95,7 @@ TEST(PopupRules, ALongTextIsCutForTheLabelButCountedWhole)
     };
     for (const LongTextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PopupLabels labels = popupLabels(textContent(c.text), English);
+        const PopupLabels labels = popupLabels(textContent(c.text));
         EXPECT_EQ(labels.content, c.content);
         EXPECT_EQ(labels.countLine, u"... text length: %1 characters"_s.arg(c.text.size()));
     }
@@ -128,7 +136,8 @@ TEST(PopupRules, AFileListShowsItsFirstFourPathsAndTheirNumber)
     };
     for (const FilesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PopupLabels labels = popupLabels(fileContent(c.files), c.language);
+        const TextsIn texts(c.language);
+        const PopupLabels labels = popupLabels(fileContent(c.files));
         EXPECT_TRUE(labels.hasContent);
         EXPECT_EQ(labels.content, c.content);
         EXPECT_FALSE(labels.wordWrap);
@@ -139,20 +148,20 @@ TEST(PopupRules, AFileListShowsItsFirstFourPathsAndTheirNumber)
 TEST(PopupRules, TextAndFilesShowTheTextThenThePathsOnLinesOfTheirOwn)
 {
     PopupContent both{true, u"two names"_s, true, paths(2)};
-    PopupLabels labels = popupLabels(both, English);
+    PopupLabels labels = popupLabels(both);
     EXPECT_EQ(labels.content, u"two names\n/home/user/file 1.txt\n/home/user/file 2.txt\n"_s);
     EXPECT_FALSE(labels.wordWrap);
     EXPECT_EQ(labels.countLine, u"... total files: 2"_s);
 
     both.text = u"ends in a break\r\n"_s;
-    labels = popupLabels(both, English);
+    labels = popupLabels(both);
     EXPECT_EQ(labels.content,
               u"ends in a break\r\n/home/user/file 1.txt\n/home/user/file 2.txt\n"_s);
 }
 
 TEST(PopupRules, NeitherTextNorFilesShowsNothing)
 {
-    const PopupLabels labels = popupLabels({}, English);
+    const PopupLabels labels = popupLabels({});
     EXPECT_FALSE(labels.hasContent);
     EXPECT_TRUE(labels.content.isEmpty());
     EXPECT_TRUE(labels.countLine.isEmpty());

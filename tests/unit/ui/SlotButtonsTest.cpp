@@ -1,5 +1,7 @@
 #include "ui/main/SlotButtons.h"
 
+#include "../common/TextLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +13,7 @@ using namespace veltrane::ui;
 using veltrane::capture::ClipSlot;
 using veltrane::capture::SlotCount;
 using veltrane::capture::SlotKind;
+using veltrane::test::TextsIn;
 
 static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -80,7 +83,8 @@ TEST(SlotButtons, WithEverySlotEmptyAllButtonsAreDisabledWithTheEmptyCaption)
     SlotButtons buttons(tenPerUnit);
     for (const auto& [language, caption] : {std::pair{English, u"<<< Empty slot >>>"_s},
                                             std::pair{Russian, u"<<< Пустой слот >>>"_s}}) {
-        buttons.repaintSlotButtons(empty.table, language);
+        const TextsIn texts(language);
+        buttons.repaintSlotButtons(empty.table);
         for (int n = 1; n <= 12; ++n)
             EXPECT_EQ(buttons.button(n), (SlotButtonContent{false, caption, {}})) << n;
     }
@@ -92,7 +96,7 @@ TEST(SlotButtons, ATextSlotShowsItsPreviewAndCount)
     slots.record(4) = textSlot(u"Hello\r\nworld"_s);
     slots.record(7) = textSlot(u"x"_s, u"(09:05) "_s);
     SlotButtons buttons(tenPerUnit);
-    buttons.repaintSlotButtons(slots.table, English);
+    buttons.repaintSlotButtons(slots.table);
     EXPECT_EQ(buttons.button(4), (SlotButtonContent{true,
                                                     u"4. (15:45) text"_s,
                                                     {QString(), u"Hello world"_s,
@@ -126,8 +130,7 @@ TEST(SlotButtons, TextPreviewAndCount)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(textPreview(c.text), c.preview);
         EXPECT_EQ(textCount(c.text), c.count);
-        const SlotButtonContent content =
-            slotButtonContent(1, textSlot(c.text), English, tenPerUnit);
+        const SlotButtonContent content = slotButtonContent(1, textSlot(c.text), tenPerUnit);
         EXPECT_EQ(content.notes, (QStringList{QString(), c.preview,
                                               u"... text length: "_s + QString::number(c.count) +
                                                   u" characters"_s}));
@@ -153,8 +156,9 @@ TEST(SlotButtons, AFileSlotShowsUpToThreeFilesOrTwoAndACount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " files, language " << c.language);
+        const TextsIn texts(c.language);
         const SlotButtonContent content =
-            slotButtonContent(3, fileSlot(files.first(c.count)), c.language, fivePerUnit);
+            slotButtonContent(3, fileSlot(files.first(c.count)), fivePerUnit);
         EXPECT_TRUE(content.enabled);
         EXPECT_EQ(content.caption,
                   c.language == English ? u"3. (15:45) files"_s : u"3. (15:45) файлы"_s);
@@ -204,12 +208,12 @@ TEST(SlotButtons, EveryFileLineIsFittedTheCountLineToo)
     const QString longPath = u"/home/someone/documents/"_s + QString(40, u'n') + u".txt"_s;
     const QString fitted = u"/home/someone/....txt"_s;
     const SlotButtonContent three =
-        slotButtonContent(1, fileSlot({longPath, u"/short"_s, longPath}), English, tenPerUnit);
+        slotButtonContent(1, fileSlot({longPath, u"/short"_s, longPath}), tenPerUnit);
     EXPECT_EQ(three.notes, (QStringList{fitted, u"/short"_s, fitted}));
 
     // Every unit 20 px: the count line (18 units, 360 px) is fitted as well.
     const SlotButtonContent many =
-        slotButtonContent(1, fileSlot({u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}), English,
+        slotButtonContent(1, fileSlot({u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}),
                           [](const QString& line) { return static_cast<int>(line.size()) * 20; });
     EXPECT_EQ(many.notes.value(2), u"... total file..."_s);
 }
@@ -238,7 +242,8 @@ TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        buttons.repaintSlotButtons(slots.table, c.language);
+        const TextsIn texts(c.language);
+        buttons.repaintSlotButtons(slots.table);
         EXPECT_EQ(buttons.button(1), c.text);
         EXPECT_EQ(buttons.button(2), c.files);
         for (int n = 3; n <= 12; ++n)
@@ -252,13 +257,13 @@ TEST(SlotButtons, ButtonsKeepWhatTheyShowUntilTheNextRepaint)
     slots.record(1) = textSlot(u"one"_s);
     slots.record(2) = ClipSlot{SlotKind::None, {}, u"(15:45) "_s, u"two"_s};
     SlotButtons buttons(tenPerUnit);
-    buttons.repaintSlotButtons(slots.table, English);
+    buttons.repaintSlotButtons(slots.table);
     EXPECT_FALSE(buttons.button(2).enabled);
     EXPECT_EQ(buttons.button(2).caption, u"<<< Empty slot >>>"_s);
 
     slots.record(1) = {};
     EXPECT_EQ(buttons.button(1).caption, u"1. (15:45) text"_s);
-    buttons.repaintSlotButtons(slots.table, English);
+    buttons.repaintSlotButtons(slots.table);
     EXPECT_FALSE(buttons.button(1).enabled);
 }
 

@@ -34,7 +34,7 @@ protected:
         QDir().mkpath(root.filePath(u"data"_s));
         state.program = app::ProgramPaths::of(root.filePath(u"bin/veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
-        state.settings.language = 0;
+        test::showInLanguage(state, 0);
     }
 
     // Puts version `version` of a program on the server, signed as its publisher would.

@@ -70,7 +70,7 @@ protected:
         QDir().mkpath(root.filePath(u"data"_s));
         state.program = app::ProgramPaths::of(root.filePath(u"bin/veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
-        state.settings.language = 0;
+        test::showInLanguage(state, 0);
     }
 
     // Shows the window and waits until the check it starts has ended.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Languages.h"
 #include "app/Session.h"
 #include "capture/CapturePipeline.h"
 #include "capture/EditedSlotTracker.h"
@@ -24,7 +25,7 @@ public:
 // 1040 work area) and the log-on entry are in memory, the program and the slots live in a
 // temporary folder. The session is started before the slot table takes its data folder.
 struct SessionWorld {
-    SessionWorld() { session.state().settings.language = 0; }
+    SessionWorld() { test::showInLanguage(session.state(), 0); }
 
     // Another program copies `text`; the capture runs at once.
     void copyText(const QString& text)

@@ -1,5 +1,6 @@
 #include "ui/editor/EditorWindow.h"
 
+#include "../common/Languages.h"
 #include "../common/MouseEvents.h"
 #include "../common/SessionWorld.h"
 #include "../common/TextFit.h"
@@ -122,7 +123,7 @@ TEST_F(EditorWindowTest, OpensATextSlotOnTheTextPageWithItsNumberAndCounter)
     EXPECT_EQ(editor.counterText(), u"Lines: 2; Characters: 8"_s);
 
     // Applying the language leaves line breaks out of the count.
-    session.state().settings.language = 1;
+    test::showInLanguage(session.state(), 1);
     editor.setLanguage();
     EXPECT_EQ(editor.counterText(), u"Строк: 2; Символов: 6"_s);
     EXPECT_EQ(editor.button(Command::Layout).toolTip(), u"Исправление раскладки (Ru <--> En)"_s);
@@ -458,7 +459,7 @@ TEST_F(EditorTextFitTest, EveryTextShowsWholeInBothLanguages)
         {{platform::format::FileList, platform::encodeFileList({u"/home/u/a.txt"_s})}});
     pipeline.captureNow();
     for (const int language : {0, 1}) {
-        session.state().settings.language = language;
+        test::showInLanguage(session.state(), language);
         for (const int slot : {1, 2}) {
             editor.openSlot(slot);
             EXPECT_EQ(test::textFaults(editor).join(u'\n').toStdString(), "")

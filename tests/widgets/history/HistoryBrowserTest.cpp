@@ -1,5 +1,6 @@
 #include "ui/history/HistoryBrowser.h"
 
+#include "../common/Languages.h"
 #include "../common/TextFit.h"
 #include "app/AppState.h"
 #include "history/HistoryQueries.h"
@@ -96,7 +97,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        state.settings.language = 0;
+        test::showInLanguage(state, 0);
         worker = std::make_unique<history::HistoryWorker>(path(), 0);
         ASSERT_TRUE(worker->isUsable());
         queries = std::make_unique<history::HistoryQueries>(path());
@@ -597,7 +598,7 @@ TEST_F(HistoryBrowserTest, TextsInBothLanguagesWithHintsWhenSwitchedOn)
          {QString(), QString(), QString(), QString()}},
     };
     for (const Case& c : cases) {
-        state.settings.language = c.language;
+        test::showInLanguage(state, c.language);
         state.settings.setValue(app::Option::ShowHints, c.hints ? 1 : 0);
         openBrowser();
         EXPECT_EQ(browser->windowTitle(), c.title);
@@ -673,7 +674,7 @@ TEST_F(HistoryTextFitTest, EveryTextShowsWholeInBothLanguages)
     write({history::textRow(u"a text of some length\nwith a second line"_s, when),
            history::fileRow({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s}, when)});
     for (const int language : {0, 1}) {
-        state.settings.language = language;
+        test::showInLanguage(state, language);
         QSignalSpy answers(queries.get(), &history::HistoryQueries::idsReady);
         browser->open();
         ASSERT_TRUE(answers.wait());

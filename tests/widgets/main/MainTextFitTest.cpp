@@ -1,3 +1,4 @@
+#include "../common/Languages.h"
 #include "../common/SessionWorld.h"
 #include "../common/TextFit.h"
 #include "ui/main/MainWindow.h"
@@ -21,7 +22,7 @@ TEST_F(MainTextFitTest, EveryTextShowsWholeInBothLanguages)
     for (const bool tray : {true, false}) {
         fake.tray.setAvailable(tray);
         for (const int language : {0, 1}) {
-            session.state().settings.language = language;
+            test::showInLanguage(session.state(), language);
             window.setLanguage();
             EXPECT_EQ(test::textFaults(window).join(u'\n').toStdString(), "")
                 << "language " << language << (tray ? ", tray" : ", no tray");
@@ -30,7 +31,7 @@ TEST_F(MainTextFitTest, EveryTextShowsWholeInBothLanguages)
     for (int n = 1; n <= 12; ++n)
         copyText(u"A copied line of text number %1 that is longer than a slot"_s.arg(n));
     for (const int language : {0, 1}) {
-        session.state().settings.language = language;
+        test::showInLanguage(session.state(), language);
         window.setLanguage();
         EXPECT_EQ(test::textFaults(window).join(u'\n').toStdString(), "")
             << "language " << language << ", twelve slots";

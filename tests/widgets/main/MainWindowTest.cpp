@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "../common/Languages.h"
 #include "../common/SessionWorld.h"
 #include "app/Session.h"
 #include "capture/CapturePipeline.h"
@@ -61,7 +62,7 @@ TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
     EXPECT_EQ(window.slotButton(2).caption(), u"<<< Empty slot >>>"_s);
     EXPECT_FALSE(window.slotButton(2).isEnabled());
 
-    session.state().settings.language = 1;
+    test::showInLanguage(session.state(), 1);
     window.setLanguage();
     EXPECT_TRUE(window.slotButton(1).caption().endsWith(u") текст"_s));
     EXPECT_EQ(window.slotButton(2).caption(), u"<<< Пустой слот >>>"_s);
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, ATrayThatComesLaterTakesTheWindowBackToHidingAndOneThatGo
     EXPECT_FALSE(window.newVersionLabel().isVisible());
 
     // A panel that goes away leaves the window as the way in, saying why.
-    session.state().settings.language = 1;
+    test::showInLanguage(session.state(), 1);
     fake.tray.setAvailable(false);
     EXPECT_EQ(window.trayIcon(), nullptr);
     EXPECT_TRUE(window.isVisible());

@@ -1,3 +1,4 @@
+#include "../common/Languages.h"
 #include "../common/SessionWorld.h"
 #include "../common/TextFit.h"
 #include "capture/CapturePipeline.h"
@@ -46,7 +47,7 @@ TEST_F(PopupTextFitTest, EveryTextShowsWholeInBothLanguages)
         {{platform::format::FileList, platform::encodeFileList(files)}},
     };
     for (const int language : {0, 1}) {
-        session.state().settings.language = language;
+        test::showInLanguage(session.state(), language);
         for (const QList<ClipboardFormat>& content : contents) {
             fake.clipboard.setContentFromOtherProgram(content);
             ASSERT_TRUE(QTest::qWaitFor([this] { return popup.isVisible(); }));

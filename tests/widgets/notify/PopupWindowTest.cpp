@@ -1,5 +1,6 @@
 #include "ui/notify/PopupWindow.h"
 
+#include "../common/Languages.h"
 #include "../common/MouseEvents.h"
 #include "../common/SessionWorld.h"
 #include "capture/CapturePipeline.h"
@@ -159,7 +160,7 @@ TEST_F(PopupWindowTest, AClipboardChangeShowsWhatTheClipboardHolds)
     };
     for (const ContentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        session.state().settings.language = c.language;
+        test::showInLanguage(session.state(), c.language);
         popup = makePopup();
         copy(c.formats, c.secret);
         EXPECT_EQ(popup->isVisible(), c.shown);

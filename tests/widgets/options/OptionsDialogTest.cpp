@@ -1,5 +1,6 @@
 #include "ui/options/OptionsDialog.h"
 
+#include "../common/Languages.h"
 #include "../common/MouseEvents.h"
 #include "../common/SessionWorld.h"
 #include "app/ActionNames.h"
@@ -199,7 +200,7 @@ TEST_F(OptionsDialogTest, TheSystemPageSaysWhichClipboardIsWatchedAndWhatThatMea
     for (const Case& c : cases) {
         fake.platform.clipboardBackend = c.backend;
         for (const int language : {0, 1}) {
-            session.state().settings.language = language;
+            test::showInLanguage(session.state(), language);
             dialog.open();
             dialog.showPage(OptionsPage::System);
             const QString note = dialog.clipboardNote().text();
@@ -285,7 +286,7 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
     };
 
     for (const int language : {0, 1}) {
-        session.state().settings.language = language;
+        test::showInLanguage(session.state(), language);
         dialog.open();
         for (const Caption& c : captions)
             EXPECT_EQ(c.shown(), language == 0 ? c.english : c.russian);
@@ -313,7 +314,7 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
     }
     // The third hotkey's label takes two lines in Russian.
     EXPECT_EQ(dialog.hotkeyLabel(3).geometry(), QRect(143, 62, 270, 27));
-    session.state().settings.language = 0;
+    test::showInLanguage(session.state(), 0);
     dialog.open();
     EXPECT_EQ(dialog.hotkeyLabel(3).geometry(), QRect(143, 68, 270, 13));
 }
@@ -658,7 +659,7 @@ TEST_F(OptionsDialogTest, WhereTheDesktopBindsTheKeysEachBoxShowsTheKeysItReport
          u"можно в его настройках клавиатуры."_s},
     };
     for (const Shown& shown : languages) {
-        session.state().settings.language = shown.language;
+        test::showInLanguage(session.state(), shown.language);
         dialog.open();
         dialog.showPage(OptionsPage::Hotkeys);
         EXPECT_FALSE(dialog.showsCommands());
@@ -705,7 +706,7 @@ TEST_F(OptionsDialogTest, WhereNoProgramMayHaveHotkeysThePageShowsTheCommandsToB
             u"Назначьте клавиши этим командам в его настройках клавиатуры:"_s},
     };
     for (const BilingualNote& note : notes) {
-        session.state().settings.language = note.language;
+        test::showInLanguage(session.state(), note.language);
         dialog.open();
         dialog.showPage(OptionsPage::Hotkeys);
         ASSERT_TRUE(dialog.showsCommands());
@@ -732,7 +733,7 @@ TEST_F(OptionsDialogTest, WhereNoProgramMayHaveHotkeysThePageShowsTheCommandsToB
 TEST_F(OptionsDialogTest, GrabbedKeysShowNothingOfTheDesktopAndFitInBothLanguages)
 {
     for (const int language : {0, 1}) {
-        session.state().settings.language = language;
+        test::showInLanguage(session.state(), language);
         dialog.open();
         dialog.showPage(OptionsPage::Hotkeys);
         EXPECT_FALSE(dialog.showsCommands());

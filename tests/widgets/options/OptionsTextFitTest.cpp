@@ -1,3 +1,4 @@
+#include "../common/Languages.h"
 #include "../common/SessionWorld.h"
 #include "../common/TextFit.h"
 #include "ui/options/OptionsDialog.h"
@@ -34,7 +35,7 @@ TEST_F(OptionsTextFitTest, EveryTextShowsWholeInBothLanguages)
         // Each language twice over: the second opening lays out again captions that the first
         // one wrapped.
         for (const int language : {0, 1, 1, 0}) {
-            session.state().settings.language = language;
+            test::showInLanguage(session.state(), language);
             dialog.open();
             for (const OptionsPage page :
                  {OptionsPage::Main, OptionsPage::Hotkeys, OptionsPage::System}) {

@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "../common/Languages.h"
 #include "ClipboardManager.h"
 #include "app/Session.h"
 #include "app/StartMode.h"
@@ -52,7 +53,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(root.filePath(u"prog"_s)));
         session.start();
-        session.state().settings.language = 0;
+        test::showInLanguage(session.state(), 0);
         QFile options(session.state().dataFile(u"option"_s));
         ASSERT_TRUE(options.open(QIODevice::WriteOnly));
         options.write("[update]\r\nserver=\r\n");

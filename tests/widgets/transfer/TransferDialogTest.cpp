@@ -1,5 +1,6 @@
 #include "ui/transfer/TransferDialog.h"
 
+#include "../common/Languages.h"
 #include "../common/TextFit.h"
 #include "MouseEvents.h"
 #include "app/AppState.h"
@@ -80,7 +81,7 @@ protected:
         state.program = app::ProgramPaths::of(root.filePath(u"prog/veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
         QDir().mkpath(state.data.folder);
-        state.settings.language = 0;
+        test::showInLanguage(state, 0);
     }
 
     ~TransferDialogTest() override
@@ -169,7 +170,7 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
     };
     for (const auto& c : cases) {
         TransferDialog fresh(state, drag, fake.launcher, picker, fake.desktop);
-        state.settings.language = c.language;
+        test::showInLanguage(state, c.language);
         state.destinationFolder = u"/target/"_s + QString::number(static_cast<int>(c.mode));
         fresh.setMode(c.mode);
         fresh.setLabels();
@@ -507,7 +508,7 @@ TEST_F(TransferDialogTest, ShownCentredOnTheEditor)
 
 TEST_F(TransferDialogTest, ActivationAppliesTheLabels)
 {
-    state.settings.language = 0;
+    test::showInLanguage(state, 0);
     state.destinationFolder = u"/dest"_s;
     dialog.setMode(Operation::Move);
     dialog.showCentredOn(QRect(100, 100, 440, 400));
@@ -560,7 +561,7 @@ TEST_F(TransferTextFitTest, EveryTextShowsWholeInBothLanguages)
 {
     dialog.setFiles({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s});
     for (const int language : {0, 1}) {
-        state.settings.language = language;
+        test::showInLanguage(state, language);
         for (const Operation mode : {Operation::Move, Operation::Copy, Operation::Delete}) {
             dialog.setFolderFieldVisible(mode != Operation::Delete);
             dialog.setMode(mode);
