@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds Veltrane and runs every test: formatting, the layers' includes and the
-# translations; a release build of the
-# program and the benchmarks; the unit and widget tests, the X11 clipboard on a real X server and
-# the Wayland clipboard on a headless compositor, under AddressSanitizer and
+# Builds Veltrane and runs every test: formatting, the layers' includes and the translations; a
+# release build of the program and the benchmarks; the unit and widget tests, the X11 clipboard on
+# a real X server and the Wayland clipboard on a headless compositor, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the history worker and the clipboard reader under ThreadSanitizer;
 # each fuzz target for a short while; and last the debug build with every unit, widget and
 # end-to-end test on a real X server and a Wayland compositor.
