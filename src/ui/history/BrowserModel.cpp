@@ -73,15 +73,12 @@ void BrowserModel::repaintScroll()
         const history::HistoryEntry* row = i <= n ? byId.value(m_ids[i - 1]) : nullptr;
         EntryButton& button = buttonAt(k);
         if (!row) {
-            button = {false, EmptyEntryCaption.in(m_language), {}, -1, 0, {}};
+            button = {false, EmptyEntryCaption.text(), {}, -1, 0, {}};
             continue;
         }
-        button = {true,
-                  entryCaption(i, *row, m_language),
-                  noteLines(row->storedText, m_paneOpen),
-                  i - 1,
-                  row->id,
-                  row->kind};
+        button = {
+            true,     entryCaption(i, *row), noteLines(row->storedText, m_paneOpen), i - 1, row->id,
+            row->kind};
     }
 }
 

@@ -55,10 +55,6 @@ class BrowserModel {
 public:
     explicit BrowserModel(RowReader rows);
 
-    // The language of the captions; it takes effect with the next fill of the page.
-    void setLanguage(int language) { m_language = language; }
-    int language() const { return m_language; }
-
     const QList<qint64>& ids() const { return m_ids; }
     qsizetype rowCount() const { return m_ids.size(); }
     const ScrollRange& scroll() const { return m_scroll; }
@@ -129,7 +125,6 @@ private:
     EntryButton& buttonAt(int k);
 
     RowReader m_rows;
-    int m_language = 0;
     QList<qint64> m_ids;
     bool m_searchActive = true;
     ScrollRange m_scroll;

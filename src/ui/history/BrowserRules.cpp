@@ -81,18 +81,18 @@ qsizetype fileCount(QStringView storedText)
     return capture::nonEmptyLines(storedText).size();
 }
 
-QString entryLabel(const history::HistoryEntry& entry, int language)
+QString entryLabel(const history::HistoryEntry& entry)
 {
     if (entry.kind == history::TextKind)
-        return TextLabel.in(language) + entry.length.value_or(QString()) + u')';
+        return TextLabel.text().arg(entry.length.value_or(QString()));
     if (entry.kind == history::FileListKind)
-        return FilesLabel.in(language) + QString::number(fileCount(entry.storedText)) + u')';
+        return FilesLabel.text().arg(fileCount(entry.storedText));
     return {};
 }
 
-QString entryCaption(qsizetype row, const history::HistoryEntry& entry, int language)
+QString entryCaption(qsizetype row, const history::HistoryEntry& entry)
 {
-    return QString::number(row) + u". "_s + entry.date + u" - "_s + entryLabel(entry, language);
+    return QString::number(row) + u". "_s + entry.date + u" - "_s + entryLabel(entry);
 }
 
 bool paneWantsScrollBar(qsizetype lines)

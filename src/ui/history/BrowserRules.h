@@ -56,9 +56,9 @@ QStringList noteLines(QStringView storedText, bool paneOpen);
 qsizetype fileCount(QStringView storedText);
 // "Text (n)" with the stored length, "Files (n)" with the number of paths; empty for another
 // kind.
-QString entryLabel(const history::HistoryEntry& entry, int language);
+QString entryLabel(const history::HistoryEntry& entry);
 // "17. 05.03.2024 14:03:09 - Text (8)" for the entry at row `row` (counted from 1).
-QString entryCaption(qsizetype row, const history::HistoryEntry& entry, int language);
+QString entryCaption(qsizetype row, const history::HistoryEntry& entry);
 
 // Whether the pane needs its vertical scroll bar for a text of `lines` lines.
 bool paneWantsScrollBar(qsizetype lines);

@@ -159,9 +159,7 @@ HistoryBrowser::HistoryBrowser(HistoryBrowserServices services)
     QRect placed(QPoint(0, 0), ClosedSize);
     placed.moveCenter(m_services.desktop.screenGeometry().center());
     move(placed.topLeft());
-    const int language = m_services.state.settings.language;
-    applyTexts(language);
-    m_model.setLanguage(language);
+    applyTexts();
     m_model.repaintScroll();
     applyLayout();
     render();
@@ -230,21 +228,19 @@ PictureButton& HistoryBrowser::paneButton(PaneCommand command) const
     return *m_paneButtons.at(static_cast<std::size_t>(command));
 }
 
-void HistoryBrowser::applyTexts(int language)
+void HistoryBrowser::applyTexts()
 {
-    setWindowTitle(WindowCaption.in(language) + QString::fromUtf16(app::ProgramTitle));
-    m_search->setPlaceholderText(SearchPlaceholder.in(language));
+    setWindowTitle(WindowCaption.text().arg(QString::fromUtf16(app::ProgramTitle)));
+    m_search->setPlaceholderText(SearchPlaceholder.text());
     const bool hints = m_services.state.settings.isOn(app::Option::ShowHints);
-    const std::array<BilingualText, 4> texts{HidePaneHint, ApplyHint, CopyHint, CutHint};
+    const std::array<UiText, 4> texts{HidePaneHint, ApplyHint, CopyHint, CutHint};
     for (std::size_t i = 0; i < m_paneButtons.size(); ++i)
-        m_paneButtons.at(i)->setToolTip(hints ? texts.at(i).in(language) : QString());
+        m_paneButtons.at(i)->setToolTip(hints ? texts.at(i).text() : QString());
 }
 
 void HistoryBrowser::open()
 {
-    const int language = m_services.state.settings.language;
-    applyTexts(language);
-    m_model.setLanguage(language);
+    applyTexts();
     if (isVisible()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
@@ -275,6 +271,14 @@ void HistoryBrowser::closeBrowser()
     m_model.close();
     applyLayout();
     render();
+}
+
+// The captions of the entries take a new language with the next fill of the page.
+void HistoryBrowser::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
 }
 
 void HistoryBrowser::closeEvent(QCloseEvent* event)

@@ -93,11 +93,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    void applyTexts(int language);
+    void applyTexts();
     void requestIds(ScrollRule rule, bool resetsSelection, const QString& typed);
     void onSearchChanged(const QString& text);
     void onIdsReady(const QList<qint64>& ids);

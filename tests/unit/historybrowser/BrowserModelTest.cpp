@@ -1,5 +1,7 @@
 #include "ui/history/BrowserModel.h"
 
+#include "../common/TextLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,6 +28,8 @@ static void PrintTo(const EntryButton& button, std::ostream* os)
 } // namespace veltrane::ui::browser
 
 namespace {
+
+using veltrane::test::TextsIn;
 
 constexpr int English = 0;
 constexpr int Russian = 1;
@@ -70,9 +74,8 @@ struct RowStore {
 
 // A model showing `store` as the browser does after opening.
 struct Opened {
-    explicit Opened(qsizetype count, int language = English) : store(count), model(store.reader())
+    explicit Opened(qsizetype count) : store(count), model(store.reader())
     {
-        model.setLanguage(language);
         model.expectIds(ScrollRule::Opening, false);
         model.takeIds(store.ids);
     }
@@ -124,7 +127,8 @@ TEST(BrowserPage, ThreeRowsFillTheTopThreeButtonsAndLeaveThreeEmpty)
 {
     for (const auto& [language, empty] : {std::pair{English, u"<<< Empty slot >>>"_s},
                                           std::pair{Russian, u"<<< Пустой слот >>>"_s}}) {
-        Opened opened(3, language);
+        const TextsIn texts(language);
+        Opened opened(3);
         const BrowserModel& model = opened.model;
         EXPECT_EQ(opened.shownRows(), rowsFrom(1, 3));
         EXPECT_EQ(model.scroll(), (ScrollRange{1, 3, 1}));

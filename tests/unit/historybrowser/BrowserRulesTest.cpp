@@ -1,5 +1,7 @@
 #include "ui/history/BrowserRules.h"
 
+#include "../common/QtApplicationEnvironment.h"
+#include "../common/TextLanguage.h"
 #include "platform/fake/FakeClipboard.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@ using namespace Qt::StringLiterals;
 using namespace veltrane::ui::browser;
 using veltrane::history::HistoryEntry;
 using veltrane::platform::fake::FakeClipboard;
+using veltrane::test::TextsIn;
 
 static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -29,6 +32,9 @@ static void PrintTo(const ScrollRange& range, std::ostream* os)
 } // namespace veltrane::ui::browser
 
 namespace {
+
+[[maybe_unused]] const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
 
 constexpr int English = 0;
 constexpr int Russian = 1;
@@ -141,8 +147,10 @@ TEST(BrowserCaptions, LabelsAndCaptionsInBothLanguages)
         {files, Russian, 100, u"100. 06.03.2024 - Файлы (3)"_s},
         {other, English, 3, u"3. 07.03.2024 00:00:01 - "_s},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(entryCaption(c.row, c.entry, c.language), c.caption) << c.caption.toStdString();
+    for (const Case& c : cases) {
+        const TextsIn texts(c.language);
+        EXPECT_EQ(entryCaption(c.row, c.entry), c.caption) << c.caption.toStdString();
+    }
 }
 
 TEST(BrowserCaptions, FilesCountTheLinesThatAreNotEmpty)
