@@ -20,7 +20,7 @@ ProgramWindows::ProgramWindows(platform::Platform& platform, app::Session& sessi
                                ClipboardManager& manager, app::StartMode mode,
                                const UpdateCheckSetup& updates)
     : m_platform(platform), m_session(session), m_manager(manager),
-      m_folderPicker(ui::editor::FolderTitle.in(session.state().settings.language)),
+      m_folderPicker(ui::editor::FolderTitle.text()),
       m_mainWindow(
           {session.state(), session, manager.slots(), manager.capture(), platform, m_drag, m_focus})
 {

@@ -41,6 +41,101 @@
     </message>
 </context>
 <context>
+    <name>Editor</name>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Accept changes</source>
+        <translation>Принять изменения</translation>
+    </message>
+    <message>
+        <source>Fix the keyboard layout (Ru &lt;--&gt; En)</source>
+        <translation>Исправление раскладки (Ru &lt;--&gt; En)</translation>
+    </message>
+    <message>
+        <source>Copy text to the clipboard</source>
+        <translation>Копировать текст в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Cut text to the clipboard</source>
+        <translation>Вырезать текст в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Uppercase</source>
+        <translation>Верхний регистр</translation>
+    </message>
+    <message>
+        <source>Lowercase</source>
+        <translation>Нижний регистр</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Сохранить в файл</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Выполнить</translation>
+    </message>
+    <message>
+        <source>Copy file(s) to the clipboard</source>
+        <translation>Копировать файл(ы) в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Cut file(s) to the clipboard</source>
+        <translation>Вырезать файл(ы) в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Move file(s) to ...</source>
+        <translation>Переместить файл(ы) в...</translation>
+    </message>
+    <message>
+        <source>Copy file(s) to ...</source>
+        <translation>Копировать файл(ы) в...</translation>
+    </message>
+    <message>
+        <source>Delete file(s)</source>
+        <translation>Удалить файл(ы)</translation>
+    </message>
+    <message>
+        <source>Properties of the file(s)</source>
+        <translation>Свойства файла(ов)</translation>
+    </message>
+    <message>
+        <source>Rename file(s)</source>
+        <translation>Переименовать файлы</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Закрепить</translation>
+    </message>
+    <message>
+        <source>The file could not be saved:</source>
+        <translation>Не удалось сохранить файл:</translation>
+    </message>
+    <message>
+        <source>The file already exists. Replace it?</source>
+        <translation>Файл уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>The list of files for renaming could not be written:</source>
+        <translation>Не удалось записать список файлов для переименования:</translation>
+    </message>
+    <message>
+        <source>Choose a folder</source>
+        <translation>Выберите папку</translation>
+    </message>
+    <message>
+        <source>Lines: %1; Characters: %2</source>
+        <translation>Строк: %1; Символов: %2</translation>
+    </message>
+</context>
+<context>
     <name>HistoryBrowser</name>
     <message>
         <source>History - %1</source>

@@ -1,7 +1,7 @@
 #include "ui/editor/EditorRules.h"
 
-#include "ui/common/Language.h"
 #include "ui/common/SnapRules.h"
+#include "ui/editor/EditorTexts.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -21,13 +21,9 @@ qsizetype symbolsWithoutBreaks(QStringView text)
     return symbolsCountingBreaks(text) - text.count(u'\n');
 }
 
-std::optional<QString> counterLine(int language, TextCount count)
+QString counterLine(TextCount count)
 {
-    if (!isKnownLanguage(language))
-        return std::nullopt;
-    const bool russian = language == static_cast<int>(Language::Russian);
-    return (russian ? u"Строк: "_s : u"Lines: "_s) + QString::number(count.rows) +
-           (russian ? u"; Символов: "_s : u"; Characters: "_s) + QString::number(count.symbols);
+    return CounterLine.text().arg(count.rows).arg(count.symbols);
 }
 
 ButtonVisibility buttonsFor(capture::EditedSlot edited, capture::EditedKind kind, bool textEmpty)

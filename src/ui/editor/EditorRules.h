@@ -28,9 +28,8 @@ struct TextCount {
 qsizetype symbolsCountingBreaks(QStringView text);
 // Symbols as counted when the language is applied: line breaks do not count.
 qsizetype symbolsWithoutBreaks(QStringView text);
-// "Lines: L; Characters: S" or its Russian form; nothing for another language value, which leaves
-// the line as it was.
-std::optional<QString> counterLine(int language, TextCount count);
+// "Lines: L; Characters: S" in the language in use.
+QString counterLine(TextCount count);
 
 // The edit box shows a vertical scroll bar from this many display rows on.
 inline constexpr qsizetype ScrollBarRows = 26;

@@ -4,42 +4,45 @@
 
 namespace veltrane::ui::editor {
 
-// The texts of the slot editor in both languages.
-inline constexpr BilingualText TextPageCaption{u"Text", u"Текст"};
-inline constexpr BilingualText FilesPageCaption{u"Files", u"Файлы"};
+// The texts of the slot editor.
+inline constexpr UiText TextPageCaption{"Editor", QT_TRANSLATE_NOOP("Editor", "Text")};
+inline constexpr UiText FilesPageCaption{"Editor", QT_TRANSLATE_NOOP("Editor", "Files")};
 
-inline constexpr BilingualText AcceptHint{u"Accept changes", u"Принять изменения"};
-inline constexpr BilingualText LayoutHint{u"Fix the keyboard layout (Ru <--> En)",
-                                          u"Исправление раскладки (Ru <--> En)"};
-inline constexpr BilingualText CopyTextHint{u"Copy text to the clipboard",
-                                            u"Копировать текст в буфер обмена"};
-inline constexpr BilingualText CutTextHint{u"Cut text to the clipboard",
-                                           u"Вырезать текст в буфер обмена"};
-inline constexpr BilingualText UpperCaseHint{u"Uppercase", u"Верхний регистр"};
-inline constexpr BilingualText LowerCaseHint{u"Lowercase", u"Нижний регистр"};
-inline constexpr BilingualText SaveHint{u"Save to file", u"Сохранить в файл"};
+inline constexpr UiText AcceptHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Accept changes")};
+inline constexpr UiText LayoutHint{
+    "Editor", QT_TRANSLATE_NOOP("Editor", "Fix the keyboard layout (Ru <--> En)")};
+inline constexpr UiText CopyTextHint{"Editor",
+                                     QT_TRANSLATE_NOOP("Editor", "Copy text to the clipboard")};
+inline constexpr UiText CutTextHint{"Editor",
+                                    QT_TRANSLATE_NOOP("Editor", "Cut text to the clipboard")};
+inline constexpr UiText UpperCaseHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Uppercase")};
+inline constexpr UiText LowerCaseHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Lowercase")};
+inline constexpr UiText SaveHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Save to file")};
 
-inline constexpr BilingualText RunHint{u"Run", u"Выполнить"};
-inline constexpr BilingualText CopyFilesHint{u"Copy file(s) to the clipboard",
-                                             u"Копировать файл(ы) в буфер обмена"};
-inline constexpr BilingualText CutFilesHint{u"Cut file(s) to the clipboard",
-                                            u"Вырезать файл(ы) в буфер обмена"};
-inline constexpr BilingualText MoveFilesHint{u"Move file(s) to ...", u"Переместить файл(ы) в..."};
-inline constexpr BilingualText CopyIntoHint{u"Copy file(s) to ...", u"Копировать файл(ы) в..."};
-inline constexpr BilingualText DeleteFilesHint{u"Delete file(s)", u"Удалить файл(ы)"};
-inline constexpr BilingualText PropertiesHint{u"Properties of the file(s)", u"Свойства файла(ов)"};
-inline constexpr BilingualText RenameHint{u"Rename file(s)", u"Переименовать файлы"};
+inline constexpr UiText RunHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Run")};
+inline constexpr UiText CopyFilesHint{"Editor",
+                                      QT_TRANSLATE_NOOP("Editor", "Copy file(s) to the clipboard")};
+inline constexpr UiText CutFilesHint{"Editor",
+                                     QT_TRANSLATE_NOOP("Editor", "Cut file(s) to the clipboard")};
+inline constexpr UiText MoveFilesHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Move file(s) to ...")};
+inline constexpr UiText CopyIntoHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Copy file(s) to ...")};
+inline constexpr UiText DeleteFilesHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Delete file(s)")};
+inline constexpr UiText PropertiesHint{"Editor",
+                                       QT_TRANSLATE_NOOP("Editor", "Properties of the file(s)")};
+inline constexpr UiText RenameHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Rename file(s)")};
 
-inline constexpr BilingualText PinHint{u"Pin", u"Закрепить"};
+inline constexpr UiText PinHint{"Editor", QT_TRANSLATE_NOOP("Editor", "Pin")};
 
-inline constexpr BilingualText SaveTitle{u"Save to file", u"Сохранить в файл"};
-inline constexpr BilingualText SaveFailed{u"The file could not be saved:",
-                                          u"Не удалось сохранить файл:"};
-inline constexpr BilingualText ReplaceQuestion{u"The file already exists. Replace it?",
-                                               u"Файл уже существует. Заменить его?"};
-inline constexpr BilingualText RenameListFailed{
-    u"The list of files for renaming could not be written:",
-    u"Не удалось записать список файлов для переименования:"};
-inline constexpr BilingualText FolderTitle{u"Choose a folder", u"Выберите папку"};
+inline constexpr UiText SaveTitle{"Editor", QT_TRANSLATE_NOOP("Editor", "Save to file")};
+inline constexpr UiText SaveFailed{"Editor",
+                                   QT_TRANSLATE_NOOP("Editor", "The file could not be saved:")};
+inline constexpr UiText ReplaceQuestion{
+    "Editor", QT_TRANSLATE_NOOP("Editor", "The file already exists. Replace it?")};
+inline constexpr UiText RenameListFailed{
+    "Editor", QT_TRANSLATE_NOOP("Editor", "The list of files for renaming could not be written:")};
+inline constexpr UiText FolderTitle{"Editor", QT_TRANSLATE_NOOP("Editor", "Choose a folder")};
+// The counter under the text: %1 display rows, %2 characters.
+inline constexpr UiText CounterLine{"Editor",
+                                    QT_TRANSLATE_NOOP("Editor", "Lines: %1; Characters: %2")};
 
 } // namespace veltrane::ui::editor

@@ -80,7 +80,7 @@ struct ButtonPlace {
     EditorWindow::Page page;
     int x;
     Picture picture;
-    BilingualText hint;
+    UiText hint;
 };
 
 using Command = EditorWindow::Command;
@@ -398,21 +398,17 @@ void EditorWindow::openClipboard()
 
 void EditorWindow::setLanguage()
 {
-    const int language = m_services.state.settings.language;
-    if (!isKnownLanguage(language))
-        return;
     const bool hints = m_services.state.settings.isOn(app::Option::ShowHints);
     for (const ButtonPlace& place : buttonPlaces())
-        button(place.command).setToolTip(hints ? place.hint.in(language) : QString());
-    m_pin->setToolTip(hints ? PinHint.in(language) : QString());
-    m_tabs->setTabText(0, TextPageCaption.in(language));
-    m_tabs->setTabText(1, FilesPageCaption.in(language));
+        button(place.command).setToolTip(hints ? place.hint.text() : QString());
+    m_pin->setToolTip(hints ? PinHint.text() : QString());
+    m_tabs->setTabText(0, TextPageCaption.text());
+    m_tabs->setTabText(1, FilesPageCaption.text());
 
     m_counterEnabled = false;
     const QString text = sourceText();
-    if (const auto line = counterLine(
-            language, {displayRows(text, m_edit->font(), textWidth()), symbolsWithoutBreaks(text)}))
-        m_counter->setText(*line);
+    m_counter->setText(
+        counterLine({displayRows(text, m_edit->font(), textWidth()), symbolsWithoutBreaks(text)}));
     m_counterEnabled = true;
 }
 
@@ -423,10 +419,8 @@ void EditorWindow::countAfterEdit()
     // A selection wraps as it would in a box of the design width.
     const int width =
         cursor.hasSelection() ? DesignSize.width() - 16 - 2 * DocumentMargin : textWidth();
-    if (const auto line =
-            counterLine(m_services.state.settings.language,
-                        {displayRows(text, m_edit->font(), width), symbolsCountingBreaks(text)}))
-        m_counter->setText(*line);
+    m_counter->setText(
+        counterLine({displayRows(text, m_edit->font(), width), symbolsCountingBreaks(text)}));
 }
 
 int EditorWindow::textWidth() const
@@ -539,15 +533,13 @@ void EditorWindow::changeCase(bool upper)
 
 void EditorWindow::saveToFile()
 {
-    const int language = m_services.state.settings.language;
     m_saving = true;
     hide();
-    if (const auto choice =
-            m_services.dialogs.askSaveFile(nullptr, SaveTitle.in(language), m_saveName)) {
+    if (const auto choice = m_services.dialogs.askSaveFile(nullptr, SaveTitle.text(), m_saveName)) {
         m_saveName = choice->name;
         const QString path = saveFileName(choice->name, choice->filter);
         if (!QFileInfo::exists(path) ||
-            m_services.dialogs.confirmReplace(nullptr, ReplaceQuestion.in(language)))
+            m_services.dialogs.confirmReplace(nullptr, ReplaceQuestion.text()))
             writeTextFile(path);
     }
     show();
@@ -563,8 +555,8 @@ bool EditorWindow::writeTextFile(const QString& path)
     if (file.open(QIODevice::WriteOnly) && file.write(textFileBytes(m_edit->toPlainText())) >= 0 &&
         file.commit())
         return true;
-    m_services.dialogs.showError(nullptr, SaveFailed.in(m_services.state.settings.language) +
-                                              u'\n' + path + u"\n"_s + file.errorString());
+    m_services.dialogs.showError(nullptr,
+                                 SaveFailed.text() + u'\n' + path + u"\n"_s + file.errorString());
     return false;
 }
 
@@ -683,8 +675,7 @@ void EditorWindow::renameFiles()
         m_services.platform.userFolders->appDataFolder() + u"/Quorrin Programs/Veltrane"_s;
     const files::HandOverFile list = files::createHandOverList(folder, {}, 999998, paths);
     if (!list.ok()) {
-        m_services.dialogs.showError(this, RenameListFailed.in(m_services.state.settings.language) +
-                                               u'\n' + list.error);
+        m_services.dialogs.showError(this, RenameListFailed.text() + u'\n' + list.error);
         return;
     }
     m_services.platform.launcher->startDetached(m_services.state.program.file,
@@ -745,6 +736,13 @@ void EditorWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_services.state.placement.editor.setSize(size());
+}
+
+void EditorWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setLanguage();
 }
 
 bool EditorWindow::gripEvent(QEvent* event)

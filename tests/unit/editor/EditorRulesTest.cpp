@@ -1,5 +1,7 @@
 #include "ui/editor/EditorRules.h"
 
+#include "../common/QtApplicationEnvironment.h"
+#include "../common/TextLanguage.h"
 #include "files/HandOverList.h"
 
 #include <QDir>
@@ -18,6 +20,11 @@ using veltrane::capture::EditedSlot;
 
 namespace {
 
+[[maybe_unused]] const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
+
+using veltrane::test::TextsIn;
+
 TEST(EditorCounter, LineBreaksCountAsOneSymbolAfterAnEditAndNoneForTheLanguage)
 {
     struct Case {
@@ -35,12 +42,11 @@ TEST(EditorCounter, LineBreaksCountAsOneSymbolAfterAnEditAndNoneForTheLanguage)
     }
 }
 
-TEST(EditorCounter, TheLineInBothLanguagesAndNoneForAnother)
+TEST(EditorCounter, TheLineInBothLanguages)
 {
-    EXPECT_EQ(counterLine(0, {2, 7}), u"Lines: 2; Characters: 7"_s);
-    EXPECT_EQ(counterLine(1, {0, 0}), u"Строк: 0; Символов: 0"_s);
-    EXPECT_EQ(counterLine(2, {1, 1}), std::nullopt);
-    EXPECT_EQ(counterLine(-1, {1, 1}), std::nullopt);
+    EXPECT_EQ(counterLine({2, 7}), u"Lines: 2; Characters: 7"_s);
+    const TextsIn russian(1);
+    EXPECT_EQ(counterLine({0, 0}), u"Строк: 0; Символов: 0"_s);
 }
 
 TEST(EditorButtons, CommandsFollowTheTextAndAcceptTheSlot)
