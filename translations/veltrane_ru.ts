@@ -272,4 +272,39 @@
         <translation>... всего %1 файла(ов)</translation>
     </message>
 </context>
+<context>
+    <name>Transfer</name>
+    <message>
+        <source>The following files will be moved:</source>
+        <translation>Будет выполнено перемещение следующих файлов:</translation>
+    </message>
+    <message>
+        <source>They will be moved to the folder:</source>
+        <translation>Перемещение будет выполнено в папку:</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Переместить</translation>
+    </message>
+    <message>
+        <source>The following files will be copied:</source>
+        <translation>Будет выполнено копирование следующих файлов:</translation>
+    </message>
+    <message>
+        <source>They will be copied to the folder:</source>
+        <translation>Копирование будет выполнено в папку:</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>The following files will be deleted:</source>
+        <translation>Будет выполнено удаление следующих файлов:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
 </TS>

@@ -24,12 +24,15 @@ constexpr Language languageNamed(int stored)
 
 // A text of the interface: its English source and the context of its translation, marked for
 // lupdate with QT_TRANSLATE_NOOP where it is written. text() gives it in the language installed
-// at that moment (see useLanguage).
+// at that moment (see useLanguage); a text without a source is empty in every language.
 struct UiText {
-    const char* context;
-    const char* source;
+    const char* context = nullptr;
+    const char* source = nullptr;
 
-    QString text() const { return QCoreApplication::translate(context, source); }
+    QString text() const
+    {
+        return source ? QCoreApplication::translate(context, source) : QString();
+    }
 };
 
 // Both texts of one element, kept as constants by the window that shows it.

@@ -119,8 +119,7 @@ TransferDialog::TransferDialog(app::AppState& state, ui::DragState& drag,
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &TransferDialog::closeToEditor);
 
-    const TransferLabels initial = initialTransferLabels();
-    applyLabels(initial.listHeading, initial.folderHeading, initial.executeCaption);
+    applyLabels(transferLabels(m_mode));
 }
 
 TransferDialog::~TransferDialog() = default;
@@ -163,18 +162,16 @@ void TransferDialog::setMode(Operation mode)
 
 void TransferDialog::setLabels()
 {
-    if (const auto labels = transferLabels(m_mode, m_state.settings.language))
-        applyLabels(labels->listHeading, labels->folderHeading, labels->executeCaption);
+    applyLabels(transferLabels(m_mode));
     m_folderField->setText(m_state.destinationFolder);
 }
 
-void TransferDialog::applyLabels(const QString& listHeading, const QString& folderHeading,
-                                 const QString& executeCaption)
+void TransferDialog::applyLabels(const TransferLabels& labels)
 {
-    m_listHeading->setText(listHeading);
-    m_folderHeading->setText(folderHeading);
+    m_listHeading->setText(labels.listHeading);
+    m_folderHeading->setText(labels.folderHeading);
     m_folderHeading->adjustSize();
-    m_execute->setText(executeCaption);
+    m_execute->setText(labels.executeCaption);
 }
 
 void TransferDialog::showCentredOn(const QRect& editorFrame)

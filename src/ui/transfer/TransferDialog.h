@@ -55,9 +55,8 @@ public:
     // The texts follow at the next setLabels().
     void setMode(Operation mode);
     Operation mode() const { return m_mode; }
-    // The headings and the execute caption of the mode in the interface language, then the
-    // folder field from the shared destination folder. An unknown language leaves the texts as
-    // they are and only sets the field.
+    // The headings and the execute caption of the mode in the language in use, then the folder
+    // field from the shared destination folder.
     void setLabels();
     // Centres the dialog on the editor's frame, shows it and gives it the focus.
     void showCentredOn(const QRect& editorFrame);
@@ -91,8 +90,7 @@ protected:
 
 private:
     void buildMenu();
-    void applyLabels(const QString& listHeading, const QString& folderHeading,
-                     const QString& executeCaption);
+    void applyLabels(const TransferLabels& labels);
     void chooseMode(Operation mode);
     void pickFolder();
     void closeToEditor();

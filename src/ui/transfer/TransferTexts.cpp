@@ -4,24 +4,24 @@ namespace veltrane::ui::transfer {
 namespace {
 
 struct ModeTexts {
-    ui::BilingualText listHeading;
-    ui::BilingualText folderHeading;
-    ui::BilingualText executeCaption;
+    ui::UiText listHeading;
+    ui::UiText folderHeading;
+    ui::UiText executeCaption;
 };
 
 // Delete has no folder, so its folder heading is empty.
 constexpr ModeTexts MoveTexts{
-    {u"The following files will be moved:", u"Будет выполнено перемещение следующих файлов:"},
-    {u"They will be moved to the folder:", u"Перемещение будет выполнено в папку:"},
-    {u"Move", u"Переместить"}};
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "The following files will be moved:")},
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "They will be moved to the folder:")},
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "Move")}};
 constexpr ModeTexts CopyTexts{
-    {u"The following files will be copied:", u"Будет выполнено копирование следующих файлов:"},
-    {u"They will be copied to the folder:", u"Копирование будет выполнено в папку:"},
-    {u"Copy", u"Копировать"}};
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "The following files will be copied:")},
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "They will be copied to the folder:")},
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "Copy")}};
 constexpr ModeTexts DeleteTexts{
-    {u"The following files will be deleted:", u"Будет выполнено удаление следующих файлов:"},
-    {u"", u""},
-    {u"Delete", u"Удалить"}};
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "The following files will be deleted:")},
+    {},
+    {"Transfer", QT_TRANSLATE_NOOP("Transfer", "Delete")}};
 
 const ModeTexts& textsOf(Operation operation)
 {
@@ -38,18 +38,11 @@ const ModeTexts& textsOf(Operation operation)
 
 } // namespace
 
-std::optional<TransferLabels> transferLabels(Operation operation, int language)
+TransferLabels transferLabels(Operation operation)
 {
-    if (!ui::isKnownLanguage(language))
-        return std::nullopt;
     const ModeTexts& texts = textsOf(operation);
-    return TransferLabels{texts.listHeading.in(language), texts.folderHeading.in(language),
-                          texts.executeCaption.in(language)};
-}
-
-TransferLabels initialTransferLabels()
-{
-    return *transferLabels(Operation::Copy, static_cast<int>(ui::Language::Russian));
+    return TransferLabels{texts.listHeading.text(), texts.folderHeading.text(),
+                          texts.executeCaption.text()};
 }
 
 } // namespace veltrane::ui::transfer

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
-
 namespace veltrane::ui::transfer {
 
 // What the move/copy/delete dialog does with its list.
@@ -23,11 +21,8 @@ struct TransferLabels {
     friend bool operator==(const TransferLabels&, const TransferLabels&) = default;
 };
 
-// The texts of `operation` in `language`; nothing for a language other than English and Russian.
-std::optional<TransferLabels> transferLabels(Operation operation, int language);
-
-// What the dialog shows before it is first labelled: the copy texts in Russian.
-TransferLabels initialTransferLabels();
+// The texts of `operation` in the language in use.
+TransferLabels transferLabels(Operation operation);
 
 // The mode menu speaks Russian in both languages.
 inline constexpr QStringView MoveItem = u"Переместить";

@@ -125,9 +125,6 @@ protected:
     TransferDialog dialog{state, drag, fake.launcher, picker, fake.desktop};
 };
 
-const QStringList copyInRussian{u"Будет выполнено копирование следующих файлов:"_s,
-                                u"Копирование будет выполнено в папку:"_s, u"Копировать"_s};
-
 QColor headingColour(const QLabel& heading)
 {
     return heading.palette().color(QPalette::WindowText);
@@ -135,10 +132,11 @@ QColor headingColour(const QLabel& heading)
 
 } // namespace
 
-TEST_F(TransferDialogTest, StartsInMoveModeShowingTheCopyTextsInRussian)
+TEST_F(TransferDialogTest, StartsInMoveModeWithItsTexts)
 {
     EXPECT_EQ(dialog.mode(), Operation::Move);
-    EXPECT_EQ(labels(), copyInRussian);
+    EXPECT_EQ(labels(), (QStringList{u"The following files will be moved:"_s,
+                                     u"They will be moved to the folder:"_s, u"Move"_s}));
     EXPECT_EQ(dialog.size(), QSize(431, 240));
     EXPECT_TRUE(dialog.staysOnTop());
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
@@ -158,15 +156,8 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
         Operation mode;
         int language;
     } cases[] = {
-        {Operation::Move, 0},
-        {Operation::Move, 1},
-        {Operation::Copy, 0},
-        {Operation::Copy, 1},
-        {Operation::Delete, 0},
-        {Operation::Delete, 1},
-        // In a language outside the table only the folder field is set.
-        {Operation::Move, 2},
-        {Operation::Copy, -1},
+        {Operation::Move, 0}, {Operation::Move, 1},   {Operation::Copy, 0},
+        {Operation::Copy, 1}, {Operation::Delete, 0}, {Operation::Delete, 1},
     };
     for (const auto& c : cases) {
         TransferDialog fresh(state, drag, fake.launcher, picker, fake.desktop);
@@ -176,10 +167,8 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
         fresh.setLabels();
         const QStringList shown{fresh.listHeading().text(), fresh.folderHeading().text(),
                                 fresh.executeButton().text()};
-        const std::optional<TransferLabels> labels = transferLabels(c.mode, c.language);
-        const QStringList expected =
-            labels ? QStringList{labels->listHeading, labels->folderHeading, labels->executeCaption}
-                   : copyInRussian;
+        const TransferLabels labels = transferLabels(c.mode);
+        const QStringList expected{labels.listHeading, labels.folderHeading, labels.executeCaption};
         EXPECT_EQ(shown, expected) << static_cast<int>(c.mode) << ' ' << c.language;
         EXPECT_EQ(fresh.folderField().text(), state.destinationFolder)
             << static_cast<int>(c.mode) << ' ' << c.language;

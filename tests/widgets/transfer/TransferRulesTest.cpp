@@ -1,5 +1,6 @@
 #include "ui/transfer/TransferRules.h"
 
+#include "ui/common/Translation.h"
 #include "ui/transfer/TransferTexts.h"
 
 #include <QFontMetrics>
@@ -108,11 +109,8 @@ TEST(TransferTexts, EveryModeHasItsTextsInBothLanguages)
          {u"Будет выполнено удаление следующих файлов:"_s, QString(), u"Удалить"_s}},
     };
     for (const auto& c : cases) {
-        const auto labels = transferLabels(c.mode, c.language);
-        ASSERT_TRUE(labels.has_value()) << static_cast<int>(c.mode) << ' ' << c.language;
-        EXPECT_EQ(*labels, c.expected) << static_cast<int>(c.mode) << ' ' << c.language;
+        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        EXPECT_EQ(transferLabels(c.mode), c.expected)
+            << static_cast<int>(c.mode) << ' ' << c.language;
     }
-    for (const int language : {2, -1})
-        EXPECT_FALSE(transferLabels(Operation::Move, language).has_value()) << language;
-    EXPECT_EQ(initialTransferLabels(), *transferLabels(Operation::Copy, 1));
 }
