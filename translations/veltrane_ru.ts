@@ -262,6 +262,177 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Options - %1</source>
+        <translation>Настройки - %1</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Основные</translation>
+    </message>
+    <message>
+        <source>Global hotkeys</source>
+        <translation>Глобальные горячие клавиши</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Clipboard: X11.
+
+Copies made in any program are captured, whichever window has the focus.</source>
+        <translation>Буфер обмена: X11.
+
+Копирование в любой программе сохраняется, в каком бы окне ни был фокус.</translation>
+    </message>
+    <message>
+        <source>Clipboard: Wayland, through the compositor&apos;s data-control protocol.
+
+Copies made in any program, Wayland or X11, are captured, whichever window has the focus.</source>
+        <translation>Буфер обмена: Wayland, через протокол управления буфером обмена композитора.
+
+Копирование в любой программе, Wayland или X11, сохраняется, в каком бы окне ни был фокус.</translation>
+    </message>
+    <message>
+        <source>Clipboard: X11 through XWayland.
+
+This Wayland compositor does not let a clipboard manager follow the clipboard (it offers no data-control protocol). Copies made in X11 programs are always captured; copies made in Wayland programs only as far as the compositor passes them on to X11 programs, which is often only while one of Veltrane&apos;s windows has the focus.</source>
+        <translation>Буфер обмена: X11 через XWayland.
+
+Этот композитор Wayland не даёт менеджеру буфера обмена следить за буфером (он не поддерживает протокол управления буфером обмена). Копирование в программах X11 сохраняется всегда, а в программах Wayland — лишь настолько, насколько композитор передаёт его программам X11, часто только пока одно из окон Veltrane в фокусе.</translation>
+    </message>
+    <message>
+        <source>Show a pop-up window when the clipboard changes</source>
+        <translation>Показывать всплывающее окно при изменении буфера обмена</translation>
+    </message>
+    <message>
+        <source>Transparency only when the window is not active</source>
+        <translation>Прозрачность только когда окно не активно</translation>
+    </message>
+    <message>
+        <source>Show tooltips</source>
+        <translation>Включить подсказки</translation>
+    </message>
+    <message>
+        <source>Allow automatic updates</source>
+        <translation>Разрешить автоматическое обновление</translation>
+    </message>
+    <message>
+        <source>Start automatically when you log in</source>
+        <translation>Автоматическая загрузка при входе в систему</translation>
+    </message>
+    <message>
+        <source>Save clipboard history</source>
+        <translation>Сохранять историю буферов обмена</translation>
+    </message>
+    <message>
+        <source>Move an entry to the end of the list when it is used</source>
+        <translation>Перемещать буфер обмена в конец списка при его использовании</translation>
+    </message>
+    <message>
+        <source>Use a delay when processing a new clipboard</source>
+        <translation>Использовать задержку при обработке нового буфера обмена</translation>
+    </message>
+    <message>
+        <source>Transparency of the main window:</source>
+        <translation>Прозрачность главного окна:</translation>
+    </message>
+    <message>
+        <source>0 = all</source>
+        <translation>0 = все</translation>
+    </message>
+    <message>
+        <source>Store data in:</source>
+        <translation>Хранить данные в:</translation>
+    </message>
+    <message>
+        <source>In the program&apos;s folder</source>
+        <translation>В папке с программой</translation>
+    </message>
+    <message>
+        <source>In the user&apos;s folder</source>
+        <translation>В папке пользователя</translation>
+    </message>
+    <message>
+        <source>In another folder...</source>
+        <translation>В другой папке...</translation>
+    </message>
+    <message>
+        <source>Show the pop-up window</source>
+        <translation>Показать всплывающее окно</translation>
+    </message>
+    <message>
+        <source>Clear the clipboard</source>
+        <translation>Очистить буфер обмена</translation>
+    </message>
+    <message>
+        <source>Start/stop tracking the clipboard</source>
+        <translation>Запустить/остановить слежение за буфером обмена</translation>
+    </message>
+    <message>
+        <source>Add the current clipboard</source>
+        <translation>Добавить текущий буфер обмена</translation>
+    </message>
+    <message>
+        <source>Show the main window</source>
+        <translation>Показать главное окно</translation>
+    </message>
+    <message>
+        <source>Fix the layout of the current clipboard</source>
+        <translation>Исправить раскладку текущего буфера обмена</translation>
+    </message>
+    <message>
+        <source>If a hotkey is highlighted in red, choose another key</source>
+        <translation>Если горячая клавиша подсвечена красным, необходимо её перенастроить</translation>
+    </message>
+    <message>
+        <source>Desktop: %1</source>
+        <translation>В системе: %1</translation>
+    </message>
+    <message>
+        <source>Desktop: no keys yet</source>
+        <translation>В системе: клавиши пока не назначены</translation>
+    </message>
+    <message>
+        <source>The desktop asks you to confirm these keys and may choose others. You can change them in its keyboard settings.</source>
+        <translation>Рабочий стол попросит подтвердить эти клавиши и может выбрать другие. Изменить их можно в его настройках клавиатуры.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs set global hotkeys. Bind these commands to keys in its keyboard settings:</source>
+        <translation>Этот рабочий стол не даёт программам назначать глобальные горячие клавиши. Назначьте клавиши этим командам в его настройках клавиатуры:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Ок</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>The number of history entries to keep must be a whole number.</source>
+        <translation>Число сохраняемых записей истории должно быть целым числом.</translation>
+    </message>
+    <message>
+        <source>The folder to store the data in must be given by its full path.</source>
+        <translation>Папку для хранения данных нужно указать полным путём.</translation>
+    </message>
+    <message>
+        <source>The data cannot be stored in this folder:</source>
+        <translation>В этой папке нельзя хранить данные:</translation>
+    </message>
+</context>
+<context>
     <name>Popup</name>
     <message>
         <source>... text length: %1 characters</source>

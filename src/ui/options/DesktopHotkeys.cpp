@@ -7,10 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace veltrane::ui::options {
 
-QString desktopTriggerText(const QString& description, int language)
+QString desktopTriggerText(const QString& description)
 {
-    return description.isEmpty() ? NoDesktopTrigger.in(language)
-                                 : DesktopTrigger.in(language).arg(description);
+    return description.isEmpty() ? NoDesktopTrigger.text() : DesktopTrigger.text().arg(description);
 }
 
 QString actionCommand(int hotkeyId)

@@ -46,15 +46,16 @@ void HotkeyEdit::setCode(platform::ShortcutCode code)
     showCode();
 }
 
-void HotkeyEdit::setLanguage(int language)
-{
-    m_language = language;
-    showCode();
-}
-
 void HotkeyEdit::showCode()
 {
-    setText(shortcutText(m_code, m_language));
+    setText(shortcutText(m_code));
+}
+
+void HotkeyEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        showCode();
 }
 
 bool HotkeyEdit::event(QEvent* event)

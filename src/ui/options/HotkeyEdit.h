@@ -19,8 +19,6 @@ public:
     platform::ShortcutCode code() const { return m_code; }
     // Shows `code` without reporting a change.
     void setCode(platform::ShortcutCode code);
-    // The language of the text for a box without a hotkey.
-    void setLanguage(int language);
 
 Q_SIGNALS:
     // The user pressed a new combination, or cleared the box.
@@ -29,12 +27,13 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A box without a hotkey says so in the language in use.
+    void changeEvent(QEvent* event) override;
 
 private:
     void showCode();
 
     platform::ShortcutCode m_code = 0;
-    int m_language = 1;
 };
 
 } // namespace veltrane::ui::options

@@ -120,7 +120,7 @@ void fitCaption(GlowButton* button, const QString& caption, const QRect& designe
     button->setGeometry(place);
 }
 
-const BilingualText& clipboardNoteFor(platform::ClipboardBackend backend)
+const UiText& clipboardNoteFor(platform::ClipboardBackend backend)
 {
     switch (backend) {
     case platform::ClipboardBackend::Wayland:
@@ -386,11 +386,6 @@ void OptionsDialog::showPage(OptionsPage page)
     m_tabs->setCurrentIndex(static_cast<int>(page));
 }
 
-int OptionsDialog::language() const
-{
-    return m_services.session.state().settings.language;
-}
-
 FolderPlaces OptionsDialog::folderPlaces() const
 {
     return {m_services.session.state().program.folder, m_services.session.defaultDataFolder()};
@@ -428,40 +423,38 @@ void OptionsDialog::renderFolder()
 
 void OptionsDialog::setLanguage()
 {
-    const int lang = language();
-    setWindowTitle(WindowTitle.in(lang) + QString::fromUtf16(app::ProgramTitle));
-    m_tabs->setTabText(static_cast<int>(OptionsPage::Main), MainPageCaption.in(lang));
-    m_tabs->setTabText(static_cast<int>(OptionsPage::Hotkeys), HotkeysPageCaption.in(lang));
-    m_tabs->setTabText(static_cast<int>(OptionsPage::System), SystemPageCaption.in(lang));
-    m_clipboardNote->setText(clipboardNoteFor(m_services.platform.clipboardBackend).in(lang));
+    setWindowTitle(WindowTitle.text().arg(QString::fromUtf16(app::ProgramTitle)));
+    m_tabs->setTabText(static_cast<int>(OptionsPage::Main), MainPageCaption.text());
+    m_tabs->setTabText(static_cast<int>(OptionsPage::Hotkeys), HotkeysPageCaption.text());
+    m_tabs->setTabText(static_cast<int>(OptionsPage::System), SystemPageCaption.text());
+    m_clipboardNote->setText(clipboardNoteFor(m_services.platform.clipboardBackend).text());
     m_clipboardNote->adjustSize();
     m_languageLabel->setText(LanguageLabel.toString());
     m_languageLabel->adjustSize();
     for (std::size_t i = 0; i < m_captions.size(); ++i)
-        m_captions.at(i)->setText(SwitchCaptions.at(i).in(lang));
+        m_captions.at(i)->setText(SwitchCaptions.at(i).text());
     placeSwitches();
-    m_trackLabel->setText(TransparencyLabel.in(lang));
+    m_trackLabel->setText(TransparencyLabel.text());
     m_trackLabel->adjustSize();
-    m_limitNote->setText(LimitNote.in(lang));
+    m_limitNote->setText(LimitNote.text());
     m_limitNote->adjustSize();
-    m_folderLabel->setText(FolderLabel.in(lang));
+    m_folderLabel->setText(FolderLabel.text());
     m_folderLabel->adjustSize();
     for (std::size_t i = 0; i < FolderItems.size(); ++i)
-        m_folderList->setItemText(static_cast<int>(i), FolderItems.at(i).in(lang));
+        m_folderList->setItemText(static_cast<int>(i), FolderItems.at(i).text());
     placeBesideCaptions();
     for (int number = 1; number <= app::HotkeyCount; ++number) {
-        hotkeyBox(number).setLanguage(lang);
-        hotkeyLabel(number).setText(HotkeyLabels.at(at(number)).in(lang));
-        commandName(number).setText(HotkeyLabels.at(at(number)).in(lang));
+        hotkeyLabel(number).setText(HotkeyLabels.at(at(number)).text());
+        commandName(number).setText(HotkeyLabels.at(at(number)).text());
     }
-    m_redNote->setText(RedNote.in(lang));
-    m_desktopNote->setText(DesktopNote.in(lang));
-    m_commandsNote->setText(CommandsNote.in(lang));
+    m_redNote->setText(RedNote.text());
+    m_desktopNote->setText(DesktopNote.text());
+    m_commandsNote->setText(CommandsNote.text());
     placeCommands();
     renderHotkeysPage();
-    fitCaption(m_ok, OkCaption.in(lang), QRect(OkPlace, ButtonSize), Qt::LeftEdge);
-    fitCaption(m_cancel, CancelCaption.in(lang), QRect(CancelPlace, ButtonSize), Qt::LeftEdge);
-    fitCaption(m_default, DefaultCaption.in(lang), QRect(DefaultPlace, ButtonSize), Qt::RightEdge);
+    fitCaption(m_ok, OkCaption.text(), QRect(OkPlace, ButtonSize), Qt::LeftEdge);
+    fitCaption(m_cancel, CancelCaption.text(), QRect(CancelPlace, ButtonSize), Qt::LeftEdge);
+    fitCaption(m_default, DefaultCaption.text(), QRect(DefaultPlace, ButtonSize), Qt::RightEdge);
 }
 
 // A caption too long for the page wraps, and the switch rows below the transparency bar close
@@ -523,8 +516,7 @@ void OptionsDialog::renderHotkeysPage()
         const int top = hotkeyTop(number, desktopRows);
         hotkeyBox(number).move(HotkeyLeft, top);
         QLabel& trigger = triggerLabel(number);
-        trigger.setText(
-            desktopTriggerText(m_services.hotkeys.triggerDescription(number), language()));
+        trigger.setText(desktopTriggerText(m_services.hotkeys.triggerDescription(number)));
         trigger.setGeometry(HotkeyLeft, top + TriggerOffset, TriggerWidth, OneLineHeight);
         trigger.setVisible(desktopRows);
     }
@@ -607,13 +599,13 @@ void OptionsDialog::accept()
     case CommitStop::Done:
         break;
     case CommitStop::BadLimit:
-        m_services.messages.showError(this, BadLimit.in(language()));
+        m_services.messages.showError(this, BadLimit.text());
         return;
     case CommitStop::BadFolderPath:
-        m_services.messages.showError(this, BadFolderPath.in(language()));
+        m_services.messages.showError(this, BadFolderPath.text());
         return;
     case CommitStop::UnusableFolder:
-        m_services.messages.showError(this, UnusableFolder.in(language()) + u'\n' + outcome.folder);
+        m_services.messages.showError(this, UnusableFolder.text() + u'\n' + outcome.folder);
         return;
     }
     closeDialog();
@@ -676,6 +668,8 @@ void OptionsDialog::closeEvent(QCloseEvent* event)
 void OptionsDialog::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setLanguage();
     if (event->type() != QEvent::ActivationChange || !isVisible())
         return;
     // Keys the desktop binds stay as they are: binding them anew could ask the user again.

@@ -153,7 +153,6 @@ private:
     void closeDialog();
     FolderPlaces folderPlaces() const;
     HotkeyCodes boxCodes() const;
-    int language() const;
 
     OptionsServices m_services;
     BorderlessWindow* m_frame;

@@ -121,11 +121,11 @@ QString virtualKeyName(int virtualKey)
     return u"0x"_s + QString::number(virtualKey, 16).toUpper().rightJustified(2, u'0');
 }
 
-QString shortcutText(platform::ShortcutCode code, int language)
+QString shortcutText(platform::ShortcutCode code)
 {
     const int key = platform::shortcut::virtualKey(code);
     if (key == 0)
-        return NoHotkey.in(language);
+        return NoHotkey.text();
     QString text;
     if (code & platform::shortcut::Ctrl)
         text += u"Ctrl+"_s;

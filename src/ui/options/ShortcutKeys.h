@@ -10,7 +10,7 @@ namespace veltrane::ui::options {
 
 // What a hotkey box shows for `code`: the held modifiers, then the key ("Ctrl+Shift+V"). A code
 // without a key shows "None" ("Нет").
-QString shortcutText(platform::ShortcutCode code, int language);
+QString shortcutText(platform::ShortcutCode code);
 
 // The name of a Windows virtual key: "V", "7", "F5", "Num 3", "PgUp", ";" and so on; a key
 // without a name of ours shows its number.

@@ -1,5 +1,7 @@
 #include "ui/options/ShortcutKeys.h"
 
+#include "../common/TextLanguage.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -110,9 +112,10 @@ TEST(ShortcutKeysTest, AKeyPressRecordsItsVirtualKeyAndShowsItsName)
         const std::optional<platform::ShortcutCode> code = shortcutForKeyPress(c.key, c.modifiers);
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, c.code);
-        EXPECT_EQ(shortcutText(*code, 0), QString::fromUtf16(c.text));
+        EXPECT_EQ(shortcutText(*code), QString::fromUtf16(c.text));
         // Key names are the same in both languages.
-        EXPECT_EQ(shortcutText(*code, 1), QString::fromUtf16(c.text));
+        const test::TextsIn russian(1);
+        EXPECT_EQ(shortcutText(*code), QString::fromUtf16(c.text));
     }
 }
 
@@ -181,13 +184,14 @@ TEST(ShortcutKeysTest, AKeyWithoutCtrlOrAltRecordsNothingUnlessItIsAFunctionKey)
 
 TEST(ShortcutKeysTest, ACodeWithoutAKeyShowsNoneInTheLanguage)
 {
-    EXPECT_EQ(shortcutText(0, 0), u"None"_s);
-    EXPECT_EQ(shortcutText(0, 1), u"Нет"_s);
+    EXPECT_EQ(shortcutText(0), u"None"_s);
     // Modifiers without a key are no hotkey either.
-    EXPECT_EQ(shortcutText(0x6000, 0), u"None"_s);
+    EXPECT_EQ(shortcutText(0x6000), u"None"_s);
     // A key stored by hand that has no name of ours shows its number.
-    EXPECT_EQ(shortcutText(0x40FF, 0), u"Ctrl+0xFF"_s);
-    EXPECT_EQ(shortcutText(0x0007, 0), u"0x07"_s);
+    EXPECT_EQ(shortcutText(0x40FF), u"Ctrl+0xFF"_s);
+    EXPECT_EQ(shortcutText(0x0007), u"0x07"_s);
+    const test::TextsIn russian(1);
+    EXPECT_EQ(shortcutText(0), u"Нет"_s);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/options/HotkeyEdit.h"
 
+#include "ui/common/Translation.h"
+
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -16,7 +18,6 @@ class HotkeyEditTest : public ::testing::Test {
 protected:
     HotkeyEditTest()
     {
-        box->setLanguage(0);
         box->setCode(24662);
         tabs.addTab(page, u"Main"_s);
         tabs.addTab(new QWidget(), u"Other"_s);
@@ -66,7 +67,8 @@ TEST_F(HotkeyEditTest, AModifierAloneRecordsNothingAndBackspaceClears)
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->code(), 0);
     EXPECT_EQ(box->text(), u"None"_s);
-    box->setLanguage(1);
+    veltrane::ui::useLanguage(veltrane::ui::Language::Russian);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(box->text(), u"Нет"_s);
     ASSERT_EQ(edited.size(), 1);
 
