@@ -111,8 +111,7 @@ int runCopyHelper(int argc, char** argv, const QStringList& arguments)
     const veltrane::app::Session session(*platform, StartMode::CopyHelper,
                                          QCoreApplication::applicationFilePath());
     veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.savedLanguage()));
-    return veltrane::ui::progress::runCopyHelper(arguments, session.savedLanguage(),
-                                                 platform->memoryTrimmer.get());
+    return veltrane::ui::progress::runCopyHelper(arguments, platform->memoryTrimmer.get());
 }
 
 int runRenamer(int argc, char** argv, const QStringList& arguments)

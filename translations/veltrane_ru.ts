@@ -41,6 +41,77 @@
     </message>
 </context>
 <context>
+    <name>CopyHelper</name>
+    <message>
+        <source>Moving</source>
+        <translation>Перемещение</translation>
+    </message>
+    <message>
+        <source>Copying</source>
+        <translation>Копирование</translation>
+    </message>
+    <message>
+        <source>Deleting</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Cannot move:</source>
+        <translation>Не удалось переместить:</translation>
+    </message>
+    <message>
+        <source>Cannot copy:</source>
+        <translation>Не удалось скопировать:</translation>
+    </message>
+    <message>
+        <source>Cannot delete:</source>
+        <translation>Не удалось удалить:</translation>
+    </message>
+    <message>
+        <source>The destination folder is inside the source folder.</source>
+        <translation>Папка назначения находится внутри исходной папки.</translation>
+    </message>
+    <message>
+        <source>The source and the destination are the same.</source>
+        <translation>Источник и место назначения совпадают.</translation>
+    </message>
+    <message>
+        <source>The root folder cannot be moved, copied or deleted.</source>
+        <translation>Корневую папку нельзя перемещать, копировать или удалять.</translation>
+    </message>
+    <message>
+        <source>Only a full path, one that starts at the root folder &quot;/&quot;, can be used.</source>
+        <translation>Можно указать только полный путь, начинающийся с корневой папки «/».</translation>
+    </message>
+    <message>
+        <source>A path that ends in &quot;.&quot; or &quot;..&quot; names no item of its own; give the folder&apos;s name.</source>
+        <translation>Путь, оканчивающийся на «.» или «..», не называет сам объект; укажите имя папки.</translation>
+    </message>
+    <message>
+        <source>The copies are whole, but the file system of the destination cannot keep the permissions of %1 item(s): they have the ones it gives them. The first of them:</source>
+        <translation>Копии сделаны полностью, но файловая система места назначения не может сохранить права доступа объектов (%1): у них права, которые даёт она. Первый из них:</translation>
+    </message>
+    <message>
+        <source>The list of files cannot be read:</source>
+        <translation>Не удалось прочитать список файлов:</translation>
+    </message>
+    <message>
+        <source>Nothing was moved, copied or deleted: only full paths, which start at the root folder &quot;/&quot;, can be used, and this one does not:</source>
+        <translation>Ничего не перемещено, не скопировано и не удалено: можно указывать только полные пути, начинающиеся с корневой папки «/», а этот путь не такой:</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value.</source>
+        <translation>&apos;%1&apos; не является допустимым целым числом.</translation>
+    </message>
+</context>
+<context>
     <name>Editor</name>
     <message>
         <source>Text</source>

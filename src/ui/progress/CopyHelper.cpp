@@ -12,18 +12,17 @@ using namespace Qt::StringLiterals;
 
 namespace veltrane::ui::progress {
 
-int runCopyHelper(const QStringList& arguments, int language,
-                  platform::MemoryTrimmer* memoryTrimmer)
+int runCopyHelper(const QStringList& arguments, platform::MemoryTrimmer* memoryTrimmer)
 {
     // The list file lies in the data folder, which also keeps the register of partial copies.
     const QString listFile = arguments.value(3);
     const QString dataFolder = listFile.isEmpty() ? QString() : QFileInfo(listFile).path();
     files::TemporaryFileRegister::removeLeftovers(dataFolder);
     files::TemporaryFileRegister temporaries(dataFolder);
-    LocalFileOperations operations(language, {}, &temporaries);
+    LocalFileOperations operations({}, &temporaries);
     const files::CopyJobOutcome outcome = files::runCopyJob(arguments, operations, memoryTrimmer);
     if (outcome.problem != files::CopyJobOutcome::Problem::None) {
-        QMessageBox message(QMessageBox::Critical, u"Veltrane"_s, copyJobMessage(outcome, language),
+        QMessageBox message(QMessageBox::Critical, u"Veltrane"_s, copyJobMessage(outcome),
                             QMessageBox::Ok);
         message.exec();
     }

@@ -7,120 +7,126 @@ using namespace Qt::StringLiterals;
 namespace veltrane::ui::progress {
 namespace {
 
-using ui::BilingualText;
+using ui::UiText;
 
-constexpr BilingualText MoveTitle{u"Moving", u"Перемещение"};
-constexpr BilingualText CopyTitle{u"Copying", u"Копирование"};
-constexpr BilingualText DeleteTitle{u"Deleting", u"Удаление"};
-constexpr BilingualText Cancel{u"Cancel", u"Отмена"};
-constexpr BilingualText Skip{u"Skip", u"Пропустить"};
-constexpr BilingualText MoveFailure{u"Cannot move:", u"Не удалось переместить:"};
-constexpr BilingualText CopyFailure{u"Cannot copy:", u"Не удалось скопировать:"};
-constexpr BilingualText DeleteFailure{u"Cannot delete:", u"Не удалось удалить:"};
-constexpr BilingualText IntoItself{u"The destination folder is inside the source folder.",
-                                   u"Папка назначения находится внутри исходной папки."};
-constexpr BilingualText OntoItself{u"The source and the destination are the same.",
-                                   u"Источник и место назначения совпадают."};
-constexpr BilingualText RootFolder{u"The root folder cannot be moved, copied or deleted.",
-                                   u"Корневую папку нельзя перемещать, копировать или удалять."};
-constexpr BilingualText RelativePath{
-    u"Only a full path, one that starts at the root folder \"/\", can be used.",
-    u"Можно указать только полный путь, начинающийся с корневой папки «/»."};
-constexpr BilingualText NamelessItem{
-    u"A path that ends in \".\" or \"..\" names no item of its own; give the folder's name.",
-    u"Путь, оканчивающийся на «.» или «..», не называет сам объект; укажите имя папки."};
-constexpr BilingualText ModesNotKept{
-    u"The copies are whole, but the file system of the destination cannot keep the permissions "
-    u"of %1 item(s): they have the ones it gives them. The first of them:",
-    u"Копии сделаны полностью, но файловая система места назначения не может сохранить права "
-    u"доступа объектов (%1): у них права, которые даёт она. Первый из них:"};
-constexpr BilingualText UnreadableList{u"The list of files cannot be read:",
-                                       u"Не удалось прочитать список файлов:"};
-constexpr BilingualText RelativeListPath{
-    u"Nothing was moved, copied or deleted: only full paths, which start at the root folder "
-    u"\"/\", can be used, and this one does not:",
-    u"Ничего не перемещено, не скопировано и не удалено: можно указывать только полные пути, "
-    u"начинающиеся с корневой папки «/», а этот путь не такой:"};
-constexpr BilingualText ModeNotANumber{u"'%1' is not a valid integer value.",
-                                       u"'%1' не является допустимым целым числом."};
+constexpr UiText MoveTitle{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Moving")};
+constexpr UiText CopyTitle{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Copying")};
+constexpr UiText DeleteTitle{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Deleting")};
+constexpr UiText Cancel{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Cancel")};
+constexpr UiText Skip{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Skip")};
+constexpr UiText MoveFailure{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Cannot move:")};
+constexpr UiText CopyFailure{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Cannot copy:")};
+constexpr UiText DeleteFailure{"CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "Cannot delete:")};
+constexpr UiText IntoItself{
+    "CopyHelper",
+    QT_TRANSLATE_NOOP("CopyHelper", "The destination folder is inside the source folder.")};
+constexpr UiText OntoItself{
+    "CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "The source and the destination are the same.")};
+constexpr UiText RootFolder{
+    "CopyHelper",
+    QT_TRANSLATE_NOOP("CopyHelper", "The root folder cannot be moved, copied or deleted.")};
+constexpr UiText RelativePath{
+    "CopyHelper",
+    QT_TRANSLATE_NOOP("CopyHelper",
+                      "Only a full path, one that starts at the root folder \"/\", can be used.")};
+constexpr UiText NamelessItem{
+    "CopyHelper",
+    QT_TRANSLATE_NOOP(
+        "CopyHelper",
+        "A path that ends in \".\" or \"..\" names no item of its own; give the folder's name.")};
+constexpr UiText ModesNotKept{
+    "CopyHelper",
+    QT_TRANSLATE_NOOP(
+        "CopyHelper",
+        "The copies are whole, but the file system of the destination cannot keep the permissions "
+        "of %1 item(s): they have the ones it gives them. The first of them:")};
+constexpr UiText UnreadableList{
+    "CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "The list of files cannot be read:")};
+constexpr UiText RelativeListPath{
+    "CopyHelper",
+    QT_TRANSLATE_NOOP(
+        "CopyHelper",
+        "Nothing was moved, copied or deleted: only full paths, which start at the root folder "
+        "\"/\", can be used, and this one does not:")};
+constexpr UiText ModeNotANumber{
+    "CopyHelper", QT_TRANSLATE_NOOP("CopyHelper", "'%1' is not a valid integer value.")};
 
 } // namespace
 
-QString transferTitle(files::Operation operation, int language)
+QString transferTitle(files::Operation operation)
 {
     switch (operation) {
     case files::Operation::Move:
-        return MoveTitle.in(language);
+        return MoveTitle.text();
     case files::Operation::Copy:
-        return CopyTitle.in(language);
+        return CopyTitle.text();
     case files::Operation::Delete:
-        return DeleteTitle.in(language);
+        return DeleteTitle.text();
     }
     return {};
 }
 
-QString cancelCaption(int language)
+QString cancelCaption()
 {
-    return Cancel.in(language);
+    return Cancel.text();
 }
 
-QString skipCaption(int language)
+QString skipCaption()
 {
-    return Skip.in(language);
+    return Skip.text();
 }
 
-QString transferFailure(files::Operation operation, int language)
+QString transferFailure(files::Operation operation)
 {
     switch (operation) {
     case files::Operation::Move:
-        return MoveFailure.in(language);
+        return MoveFailure.text();
     case files::Operation::Copy:
-        return CopyFailure.in(language);
+        return CopyFailure.text();
     case files::Operation::Delete:
-        return DeleteFailure.in(language);
+        return DeleteFailure.text();
     }
     return {};
 }
 
-QString transferReason(const files::TransferError& error, int language)
+QString transferReason(const files::TransferError& error)
 {
     switch (error.problem) {
     case files::TransferProblem::System:
         return error.systemText();
     case files::TransferProblem::IntoItself:
-        return IntoItself.in(language);
+        return IntoItself.text();
     case files::TransferProblem::OntoItself:
-        return OntoItself.in(language);
+        return OntoItself.text();
     case files::TransferProblem::RootFolder:
-        return RootFolder.in(language);
+        return RootFolder.text();
     case files::TransferProblem::RelativePath:
-        return RelativePath.in(language);
+        return RelativePath.text();
     case files::TransferProblem::NamelessItem:
-        return NamelessItem.in(language);
+        return NamelessItem.text();
     }
     return {};
 }
 
-QString modesNotKeptMessage(const files::TransferResult& result, int language)
+QString modesNotKeptMessage(const files::TransferResult& result)
 {
     if (result.modesNotKept == 0)
         return {};
-    return ModesNotKept.in(language).arg(result.modesNotKept) + u'\n' +
-           result.firstModeNotKept.path + u"\n\n"_s + result.firstModeNotKept.systemText();
+    return ModesNotKept.text().arg(result.modesNotKept) + u'\n' + result.firstModeNotKept.path +
+           u"\n\n"_s + result.firstModeNotKept.systemText();
 }
 
-QString copyJobMessage(const files::CopyJobOutcome& outcome, int language)
+QString copyJobMessage(const files::CopyJobOutcome& outcome)
 {
     switch (outcome.problem) {
     case files::CopyJobOutcome::Problem::None:
         return {};
     case files::CopyJobOutcome::Problem::UnreadableList:
-        return UnreadableList.in(language) + u'\n' + outcome.subject + u"\n\n"_s +
-               outcome.systemText;
+        return UnreadableList.text() + u'\n' + outcome.subject + u"\n\n"_s + outcome.systemText;
     case files::CopyJobOutcome::Problem::ModeNotANumber:
-        return ModeNotANumber.in(language).arg(outcome.subject);
+        return ModeNotANumber.text().arg(outcome.subject);
     case files::CopyJobOutcome::Problem::RelativePath:
-        return RelativeListPath.in(language) + u'\n' + outcome.subject;
+        return RelativeListPath.text() + u'\n' + outcome.subject;
     }
     return {};
 }

@@ -6,22 +6,21 @@
 
 namespace veltrane::ui::progress {
 
-LocalFileOperations::LocalFileOperations(int language, WindowedTransferObserver::Clock clock,
+LocalFileOperations::LocalFileOperations(WindowedTransferObserver::Clock clock,
                                          files::TemporaryFileLog* temporaries)
-    : m_language(language), m_clock(std::move(clock)), m_temporaries(temporaries)
+    : m_clock(std::move(clock)), m_temporaries(temporaries)
 {}
 
 void LocalFileOperations::run(Operation operation, const QStringList& sources,
                               const QString& targetFolder)
 {
-    WindowedTransferObserver observer(operation, m_language, m_clock);
+    WindowedTransferObserver observer(operation, m_clock);
     const files::TransferResult result =
         files::FileTransfer(observer, nullptr, m_temporaries).run(operation, sources, targetFolder);
-    const QString modes = modesNotKeptMessage(result, m_language);
+    const QString modes = modesNotKeptMessage(result);
     if (modes.isEmpty())
         return;
-    QMessageBox message(QMessageBox::Warning, transferTitle(operation, m_language), modes,
-                        QMessageBox::Ok);
+    QMessageBox message(QMessageBox::Warning, transferTitle(operation), modes, QMessageBox::Ok);
     message.setTextFormat(Qt::PlainText);
     message.exec();
 }

@@ -19,11 +19,11 @@ constexpr int BarMaximum = 1000;
 
 } // namespace
 
-ProgressWindow::ProgressWindow(files::Operation operation, int language, QWidget* parent)
+ProgressWindow::ProgressWindow(files::Operation operation, QWidget* parent)
     : QDialog(parent), m_path(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_cancel(new QPushButton(cancelCaption(language), this))
+      m_cancel(new QPushButton(cancelCaption(), this))
 {
-    setWindowTitle(transferTitle(operation, language));
+    setWindowTitle(transferTitle(operation));
     m_path->setMinimumWidth(PathWidth);
     m_path->setTextFormat(Qt::PlainText);
     m_bar->setRange(0, BarMaximum);
@@ -54,17 +54,16 @@ void ProgressWindow::reject()
 }
 
 std::unique_ptr<QMessageBox> createErrorMessage(files::Operation operation,
-                                                const files::TransferError& error, int language,
-                                                QWidget* parent)
+                                                const files::TransferError& error, QWidget* parent)
 {
     auto message = std::make_unique<QMessageBox>(parent);
     message->setIcon(QMessageBox::Warning);
-    message->setWindowTitle(transferTitle(operation, language));
+    message->setWindowTitle(transferTitle(operation));
     message->setTextFormat(Qt::PlainText);
-    message->setText(transferFailure(operation, language) + u'\n' + error.path);
-    message->setInformativeText(transferReason(error, language));
-    QPushButton* skip = message->addButton(skipCaption(language), QMessageBox::AcceptRole);
-    QPushButton* cancel = message->addButton(cancelCaption(language), QMessageBox::RejectRole);
+    message->setText(transferFailure(operation) + u'\n' + error.path);
+    message->setInformativeText(transferReason(error));
+    QPushButton* skip = message->addButton(skipCaption(), QMessageBox::AcceptRole);
+    QPushButton* cancel = message->addButton(cancelCaption(), QMessageBox::RejectRole);
     skip->setObjectName(QStringLiteral("skip"));
     message->setDefaultButton(skip);
     message->setEscapeButton(cancel);
@@ -78,10 +77,8 @@ files::ErrorAnswer answerOf(const QMessageBox& message)
                                                                       : files::ErrorAnswer::Cancel;
 }
 
-WindowedTransferObserver::WindowedTransferObserver(files::Operation operation, int language,
-                                                   Clock clock)
-    : m_operation(operation), m_language(language), m_clock(std::move(clock)),
-      m_window(operation, language)
+WindowedTransferObserver::WindowedTransferObserver(files::Operation operation, Clock clock)
+    : m_operation(operation), m_clock(std::move(clock)), m_window(operation)
 {
     if (!m_clock) {
         m_elapsed.start();
@@ -108,8 +105,7 @@ void WindowedTransferObserver::progress(const files::TransferProgress& progress)
 files::ErrorAnswer WindowedTransferObserver::error(const files::TransferError& error)
 {
     QWidget* parent = m_window.isVisible() ? &m_window : nullptr;
-    const std::unique_ptr<QMessageBox> message =
-        createErrorMessage(m_operation, error, m_language, parent);
+    const std::unique_ptr<QMessageBox> message = createErrorMessage(m_operation, error, parent);
     message->exec();
     return answerOf(*message);
 }

@@ -21,7 +21,7 @@ class ProgressWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    ProgressWindow(files::Operation operation, int language, QWidget* parent = nullptr);
+    ProgressWindow(files::Operation operation, QWidget* parent = nullptr);
 
     void showProgress(const files::TransferProgress& progress);
     bool cancelRequested() const { return m_cancelRequested; }
@@ -37,7 +37,7 @@ private:
 
 // The error message of one failed item: the path and why, with Skip and Cancel.
 std::unique_ptr<QMessageBox> createErrorMessage(files::Operation operation,
-                                                const files::TransferError& error, int language,
+                                                const files::TransferError& error,
                                                 QWidget* parent = nullptr);
 // The answer the message was closed with; Cancel unless Skip was chosen.
 files::ErrorAnswer answerOf(const QMessageBox& message);
@@ -54,7 +54,7 @@ public:
     // How often pending window events are handled while the transfer runs.
     static constexpr qint64 EventIntervalMs = 30;
 
-    WindowedTransferObserver(files::Operation operation, int language, Clock clock = {});
+    WindowedTransferObserver(files::Operation operation, Clock clock = {});
 
     void progress(const files::TransferProgress& progress) override;
     files::ErrorAnswer error(const files::TransferError& error) override;
@@ -64,7 +64,6 @@ public:
 
 private:
     files::Operation m_operation;
-    int m_language;
     QElapsedTimer m_elapsed;
     Clock m_clock;
     qint64 m_start;

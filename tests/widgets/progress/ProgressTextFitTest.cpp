@@ -1,4 +1,5 @@
 #include "../common/TextFit.h"
+#include "ui/common/Translation.h"
 #include "ui/progress/ProgressWindow.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ TEST(ProgressTextFitTest, EveryTextShowsWholeInBothLanguages)
     const QString longPath = u"/home/u/"_s + QString(40, u'ж') + u"/"_s + QString(60, u'w');
     for (const int language : {0, 1}) {
         for (const Operation operation : {Operation::Copy, Operation::Move, Operation::Delete}) {
-            ProgressWindow window(operation, language);
+            veltrane::ui::useLanguage(veltrane::ui::languageNamed(language));
+            ProgressWindow window(operation);
             for (const QString& path : {u"/a"_s, longPath}) {
                 window.showProgress({1, 4, 250, 1000, path});
                 window.show();

@@ -1,5 +1,6 @@
 #include "ui/progress/ProgressWindow.h"
 
+#include "ui/common/Translation.h"
 #include "ui/progress/LocalFileOperations.h"
 
 #include <QApplication>
@@ -79,7 +80,8 @@ TEST(ProgressWindow, AppearsOnlyOnceTheTransferHasTakenHalfASecond)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         qint64 now = 1000;
-        WindowedTransferObserver observer(c.operation, c.language, [&] { return now; });
+        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        WindowedTransferObserver observer(c.operation, [&] { return now; });
         ProgressWindow& window = observer.window();
         TransferProgress progress{1, 4, 250, 1000, u"/home/u/файл один.txt"_s};
 
@@ -112,7 +114,7 @@ TEST(ProgressWindow, CancelCloseAndEscapeAskTheTransferToStop)
     };
     for (const auto& cancel : ways) {
         qint64 now = 0;
-        WindowedTransferObserver observer(Operation::Copy, 0, [&] { return now; });
+        WindowedTransferObserver observer(Operation::Copy, [&] { return now; });
         now = WindowedTransferObserver::ShowDelayMs;
         observer.progress({0, 1, 0, 10, u"/a"_s});
         ProgressWindow& window = observer.window();
@@ -143,7 +145,8 @@ TEST(ErrorMessage, ShowsThePathAndWhyAndAnswersByItsButtons)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.click.toStdString());
-        const auto message = createErrorMessage(Operation::Move, error, c.language);
+        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        const auto message = createErrorMessage(Operation::Move, error);
         EXPECT_EQ(message->text(),
                   (c.language == 0 ? u"Cannot move:\n"_s : u"Не удалось переместить:\n"_s) +
                       error.path);
@@ -188,7 +191,7 @@ TEST_F(LocalFileOperationsTest, ErrorMessageOverTheProgressWindowSkipsOrCancels)
         ASSERT_TRUE(QDir().mkpath(path(u"to"_s)));
         // Every look at the clock is 200 ms later: the window is up by the time of the error.
         qint64 now = 0;
-        LocalFileOperations operations(0, [&] { return now += 200; });
+        LocalFileOperations operations([&] { return now += 200; });
         bool windowShown = false;
         bool overTheWindow = false;
         answerNextMessage(c.click, [&](QMessageBox& message) {
