@@ -3,15 +3,13 @@
 # translated: lupdate would change nothing, and no translation is unfinished.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lupdate=/usr/lib/qt6/bin/lupdate
-[ -x "$lupdate" ] || lupdate=$(command -v lupdate)
+source scripts/translation-files.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
 for ts in translations/*.ts; do
-  cp "$ts" "$scratch/"
   copy="$scratch/$(basename "$ts")"
-  "$lupdate" -silent -locations none -no-obsolete src -ts "$copy"
+  run_lupdate "$ts" "$copy"
   if ! diff -u "$ts" "$copy"; then
     echo "$ts: out of date with the program's texts; run scripts/update-translations.sh" >&2
     status=1

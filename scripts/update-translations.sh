@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Brings every translation in translations/ up to date with the texts in src/: new texts come in
-# unfinished, texts no longer in the program go. The build compiles the files with lrelease.
+# unfinished, texts no longer in the program go. English, the language of the texts themselves,
+# has its plural forms only. The build compiles the files with lrelease.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lupdate=/usr/lib/qt6/bin/lupdate
-[ -x "$lupdate" ] || lupdate=$(command -v lupdate)
-"$lupdate" -silent -locations none -no-obsolete src -ts translations/*.ts
+source scripts/translation-files.sh
+for ts in translations/*.ts; do
+  run_lupdate "$ts" "$ts"
+done

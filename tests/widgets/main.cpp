@@ -24,5 +24,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EnglishAfterEachTest);
+    veltrane::ui::useLanguage(veltrane::ui::Language::English);
     return RUN_ALL_TESTS();
 }

@@ -33,7 +33,20 @@ struct UiText {
     {
         return source ? QCoreApplication::translate(context, source) : QString();
     }
+    // A text marked with QT_TRANSLATE_N_NOOP, in the plural form `count` asks for.
+    QString text(int count) const
+    {
+        return source ? QCoreApplication::translate(context, source, nullptr, count) : QString();
+    }
 };
+
+// The count that picks the plural form of a count too large for an int: its last six digits, kept
+// above one, since plural rules look at the last two digits and at whether the count is one.
+constexpr int pluralCount(qint64 count)
+{
+    return count <= 1'000'000 ? static_cast<int>(count)
+                              : static_cast<int>(count % 1'000'000 + 1'000'000);
+}
 
 // Both texts of one element, kept as constants by the window that shows it.
 struct BilingualText {

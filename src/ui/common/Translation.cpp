@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 // The compiled translations are resources of this static library, registered by hand before the
@@ -15,40 +17,58 @@ static void registerTranslationResources()
 namespace veltrane::ui {
 namespace {
 
-// QCoreApplication keeps its translators in one list for the whole process; the Russian one lives
-// as long as the process, loaded at its first use.
-QTranslator& russianTranslation()
+// What the process has installed. QCoreApplication keeps its translators in one list for the
+// whole process; each translation lives as long as the process, loaded at its first use.
+struct Installed {
+    std::array<QTranslator, 2> translations;
+    QTranslator* current = nullptr;
+    Language language = Language::English;
+};
+
+Installed& installed()
 {
-    static QTranslator translator;
-    return translator;
+    static Installed state;
+    return state;
 }
 
-Language installed = Language::English;
+QString codeOf(Language language)
+{
+    return language == Language::Russian ? u"ru"_s : u"en"_s;
+}
 
 } // namespace
 
 bool useLanguage(Language language)
 {
-    if (language == installed)
+    Installed& state = installed();
+    QTranslator& translation = state.translations.at(static_cast<std::size_t>(language));
+    if (state.current == &translation)
         return true;
-    QTranslator& russian = russianTranslation();
-    if (language == Language::English) {
-        QCoreApplication::removeTranslator(&russian);
-        installed = Language::English;
-        return true;
-    }
     registerTranslationResources();
-    if (russian.isEmpty() && !russian.load(u":/i18n/veltrane_ru.qm"_s))
+    if (translation.isEmpty() &&
+        !translation.load(u":/i18n/veltrane_"_s + codeOf(language) + u".qm"_s))
         return false;
-    if (!QCoreApplication::installTranslator(&russian))
+    if (state.current)
+        QCoreApplication::removeTranslator(state.current);
+    if (!QCoreApplication::installTranslator(&translation)) {
+        state.current = nullptr;
+        state.language = Language::English;
         return false;
-    installed = Language::Russian;
+    }
+    state.current = &translation;
+    state.language = language;
     return true;
 }
 
 Language languageInUse()
 {
-    return installed;
+    return installed().language;
+}
+
+QLocale localeInUse()
+{
+    const QTranslator* current = installed().current;
+    return current ? QLocale(current->language()) : QLocale(QLocale::English);
 }
 
 } // namespace veltrane::ui

@@ -657,9 +657,7 @@ void EditorWindow::showProperties()
 void EditorWindow::showOwnProperties(const QStringList& paths)
 {
     if (!m_properties)
-        m_properties =
-            std::make_unique<properties::PropertiesWindow>(m_services.state.settings.language);
-    m_properties->setLanguage(m_services.state.settings.language);
+        m_properties = std::make_unique<properties::PropertiesWindow>();
     m_properties->showPaths(paths);
     m_properties->show();
     m_properties->raise();

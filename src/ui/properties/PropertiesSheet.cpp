@@ -109,93 +109,92 @@ qint64 PropertiesSheet::totalBytes() const
     return total;
 }
 
-QString PropertiesSheet::sizeOf(qsizetype index, int language) const
+QString PropertiesSheet::sizeOf(qsizetype index) const
 {
     const PathFacts& item = m_items[index];
     const FolderTotal& total = m_totals[index];
-    QString text = sizeText(item.size + total.bytes, language);
+    QString text = sizeText(item.size + total.bytes);
     if (!m_counted[index]) {
-        text += u", "_s + CountingNote.in(language);
+        text += u", "_s + CountingNote.text();
     } else if (!total.complete) {
-        text += u", "_s + IncompleteNote.in(language);
+        text += u", "_s + IncompleteNote.text();
     }
     return text;
 }
 
-QString PropertiesSheet::title(int language) const
+QString PropertiesSheet::title() const
 {
     const QString detail =
         m_items.size() == 1 ? m_items.front().name : QString::number(m_items.size());
-    return WindowTitle.in(language) + u": "_s + detail;
+    return WindowTitle.text() + u": "_s + detail;
 }
 
-QList<PropertiesSheet::Row> PropertiesSheet::itemRows(qsizetype index, int language) const
+QList<PropertiesSheet::Row> PropertiesSheet::itemRows(qsizetype index) const
 {
     if (index < 0 || index >= m_items.size()) {
         return {};
     }
     const PathFacts& item = m_items[index];
     QList<Row> rows{
-        {NameLabel.in(language), item.name},
-        {KindLabel.in(language), kindText(item.kind, language)},
-        {LocationLabel.in(language), QDir::toNativeSeparators(QFileInfo(item.path).absolutePath())},
+        {NameLabel.text(), item.name},
+        {KindLabel.text(), kindText(item.kind)},
+        {LocationLabel.text(), QDir::toNativeSeparators(QFileInfo(item.path).absolutePath())},
     };
     if (item.kind == PathKind::Missing) {
         return rows;
     }
     if (item.kind == PathKind::Link) {
-        rows.append({LinkTargetLabel.in(language), item.linkTarget});
+        rows.append({LinkTargetLabel.text(), item.linkTarget});
     }
-    rows.append({SizeLabel.in(language), sizeOf(index, language)});
+    rows.append({SizeLabel.text(), sizeOf(index)});
     if (item.kind == PathKind::Folder) {
-        rows.append({ContentsLabel.in(language), contentsText(m_totals[index], language)});
+        rows.append({ContentsLabel.text(), contentsText(m_totals[index])});
     }
     rows.append({
-        {ModifiedLabel.in(language), timeText(item.modified)},
-        {PermissionsLabel.in(language), permissionsText(item.mode)},
-        {OwnerLabel.in(language), item.owner},
-        {GroupLabel.in(language), item.group},
+        {ModifiedLabel.text(), timeText(item.modified)},
+        {PermissionsLabel.text(), permissionsText(item.mode)},
+        {OwnerLabel.text(), item.owner},
+        {GroupLabel.text(), item.group},
     });
     return rows;
 }
 
-QList<PropertiesSheet::Row> PropertiesSheet::summaryRows(int language) const
+QList<PropertiesSheet::Row> PropertiesSheet::summaryRows() const
 {
-    QString size = sizeText(totalBytes(), language);
+    QString size = sizeText(totalBytes());
     bool complete = true;
     for (const FolderTotal& total : m_totals) {
         complete = complete && total.complete;
     }
     if (counting()) {
-        size += u", "_s + CountingNote.in(language);
+        size += u", "_s + CountingNote.text();
     } else if (!complete) {
-        size += u", "_s + IncompleteNote.in(language);
+        size += u", "_s + IncompleteNote.text();
     }
     return {
-        {ItemsLabel.in(language), QString::number(m_items.size())},
-        {TotalSizeLabel.in(language), size},
+        {ItemsLabel.text(), QString::number(m_items.size())},
+        {TotalSizeLabel.text(), size},
     };
 }
 
-QStringList PropertiesSheet::tableHeader(int language) const
+QStringList PropertiesSheet::tableHeader() const
 {
-    return {NameLabel.in(language),     KindLabel.in(language),        SizeLabel.in(language),
-            ModifiedLabel.in(language), PermissionsLabel.in(language), OwnerLabel.in(language),
-            GroupLabel.in(language)};
+    return {NameLabel.text(),        KindLabel.text(),  SizeLabel.text(), ModifiedLabel.text(),
+            PermissionsLabel.text(), OwnerLabel.text(), GroupLabel.text()};
 }
 
-QStringList PropertiesSheet::tableRow(qsizetype index, int language) const
+QStringList PropertiesSheet::tableRow(qsizetype index) const
 {
     if (index < 0 || index >= m_items.size()) {
         return {};
     }
     const PathFacts& item = m_items[index];
     if (item.kind == PathKind::Missing) {
-        return {item.name, kindText(item.kind, language), {}, {}, {}, {}, {}};
+        return {item.name, kindText(item.kind), {}, {}, {}, {}, {}};
     }
     return {item.name,
-            kindText(item.kind, language),
-            sizeOf(index, language),
+            kindText(item.kind),
+            sizeOf(index),
             timeText(item.modified),
             permissionsText(item.mode),
             item.owner,

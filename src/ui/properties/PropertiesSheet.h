@@ -41,15 +41,15 @@ public:
     qint64 totalBytes() const;
 
     // "Properties: name" for one path, "Properties: 3" for several.
-    QString title(int language) const;
+    QString title() const;
     // Label and value rows of one item: name, kind, location, link target, size, folder
     // contents, modification time, permissions, owner and group, as far as they apply.
-    QList<Row> itemRows(qsizetype index, int language) const;
+    QList<Row> itemRows(qsizetype index) const;
     // The count of items and their total size.
-    QList<Row> summaryRows(int language) const;
+    QList<Row> summaryRows() const;
     // One line per item in a table: the column titles, then the cells of item `index`.
-    QStringList tableHeader(int language) const;
-    QStringList tableRow(qsizetype index, int language) const;
+    QStringList tableHeader() const;
+    QStringList tableRow(qsizetype index) const;
 
 Q_SIGNALS:
     // A folder total grew or was finished.
@@ -59,7 +59,7 @@ Q_SIGNALS:
 
 private:
     void stopCounting();
-    QString sizeOf(qsizetype index, int language) const;
+    QString sizeOf(qsizetype index) const;
 
     QList<PathFacts> m_items;
     QList<FolderTotal> m_totals;

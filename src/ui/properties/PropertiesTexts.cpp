@@ -1,5 +1,7 @@
 #include "ui/properties/PropertiesTexts.h"
 
+#include "ui/common/Translation.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -7,98 +9,51 @@ using namespace Qt::StringLiterals;
 namespace veltrane::ui::properties::texts {
 namespace {
 
-bool russian(int language)
+QString byteCount(qint64 bytes)
 {
-    return language == static_cast<int>(ui::Language::Russian);
-}
-
-// The digits of `number` in groups of three.
-QString grouped(qint64 number, QChar separator)
-{
-    const QString digits = QString::number(number < 0 ? -number : number);
-    QString result;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            result.append(separator);
-        }
-        result.append(digits[i]);
-    }
-    return number < 0 ? u"-"_s + result : result;
-}
-
-// One, few or many: the Russian plural form a count takes.
-QStringView russianPlural(qint64 count, QStringView one, QStringView few, QStringView many)
-{
-    const qint64 lastTwo = count % 100;
-    const qint64 last = count % 10;
-    if (last == 1 && lastTwo != 11) {
-        return one;
-    }
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) {
-        return few;
-    }
-    return many;
-}
-
-QString byteCount(qint64 bytes, int language)
-{
-    if (russian(language)) {
-        return u"%1 %2"_s.arg(grouped(bytes, QChar(0x00A0)),
-                              russianPlural(bytes, u"байт", u"байта", u"байт"));
-    }
-    return grouped(bytes, u',') + (bytes == 1 ? u" byte"_s : u" bytes"_s);
+    return ByteCount.text(ui::pluralCount(bytes)).arg(ui::localeInUse().toString(bytes));
 }
 
 } // namespace
 
-QString kindText(PathKind kind, int language)
+QString kindText(PathKind kind)
 {
     switch (kind) {
     case PathKind::File:
-        return FileKind.in(language);
+        return FileKind.text();
     case PathKind::Folder:
-        return FolderKind.in(language);
+        return FolderKind.text();
     case PathKind::Link:
-        return LinkKind.in(language);
+        return LinkKind.text();
     case PathKind::Other:
-        return OtherKind.in(language);
+        return OtherKind.text();
     case PathKind::Missing:
         break;
     }
-    return MissingKind.in(language);
+    return MissingKind.text();
 }
 
-QString sizeText(qint64 bytes, int language)
+QString sizeText(qint64 bytes)
 {
     if (bytes < 1024) {
-        return byteCount(bytes, language);
+        return byteCount(bytes);
     }
-    static constexpr std::array<QStringView, 5> englishUnits{u"KB", u"MB", u"GB", u"TB", u"PB"};
-    static constexpr std::array<QStringView, 5> russianUnits{u"КБ", u"МБ", u"ГБ", u"ТБ", u"ПБ"};
     std::size_t unit = 0;
     double value = static_cast<double>(bytes) / 1024.0;
     // Rounded to one decimal the value stays below 1024 of its unit.
-    while (value >= 1023.95 && unit + 1 < englishUnits.size()) {
+    while (value >= 1023.95 && unit + 1 < SizeUnits.size()) {
         value /= 1024.0;
         ++unit;
     }
-    QString number = QString::number(value, 'f', 1);
-    if (russian(language)) {
-        number.replace(u'.', u',');
-    }
-    const QStringView unitName = russian(language) ? russianUnits[unit] : englishUnits[unit];
-    return u"%1 %2 (%3)"_s.arg(number, unitName, byteCount(bytes, language));
+    return u"%1 %2 (%3)"_s.arg(ui::localeInUse().toString(value, 'f', 1), SizeUnits[unit].text(),
+                               byteCount(bytes));
 }
 
-QString contentsText(const FolderTotal& total, int language)
+QString contentsText(const FolderTotal& total)
 {
-    if (russian(language)) {
-        return u"файлов: %1, папок: %2"_s.arg(total.files).arg(total.folders);
-    }
-    return u"%1 %2, %3 %4"_s.arg(total.files)
-        .arg(total.files == 1 ? u"file"_s : u"files"_s)
-        .arg(total.folders)
-        .arg(total.folders == 1 ? u"folder"_s : u"folders"_s);
+    return ContentsLine.text().arg(
+        FileCount.text(ui::pluralCount(total.files)).arg(total.files),
+        FolderCount.text(ui::pluralCount(total.folders)).arg(total.folders));
 }
 
 QString permissionsText(uint mode)

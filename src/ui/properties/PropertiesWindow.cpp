@@ -13,8 +13,8 @@
 namespace veltrane::ui::properties {
 
 // On top, like the slot editor it is opened from, which would otherwise cover it.
-PropertiesWindow::PropertiesWindow(int language, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_language(language)
+PropertiesWindow::PropertiesWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     auto* layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
@@ -52,10 +52,11 @@ void PropertiesWindow::showPaths(const QStringList& paths)
     activateWindow();
 }
 
-void PropertiesWindow::setLanguage(int language)
+void PropertiesWindow::changeEvent(QEvent* event)
 {
-    m_language = language;
-    render();
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
 }
 
 void PropertiesWindow::render()
@@ -77,26 +78,26 @@ void PropertiesWindow::fitHeight()
 void PropertiesWindow::showSheet()
 {
     using namespace texts;
-    setWindowTitle(m_sheet.title(m_language));
-    m_close->setText(CloseButton.in(m_language));
+    setWindowTitle(m_sheet.title());
+    m_close->setText(CloseButton.text());
 
     const qsizetype count = m_sheet.items().size();
     if (count == 1) {
-        setRows(m_sheet.itemRows(0, m_language));
+        setRows(m_sheet.itemRows(0));
         m_table->clear();
         m_table->hide();
         return;
     }
-    setRows(m_sheet.summaryRows(m_language));
-    m_table->setHeaderLabels(m_sheet.tableHeader(m_language));
+    setRows(m_sheet.summaryRows());
+    m_table->setHeaderLabels(m_sheet.tableHeader());
     if (m_table->topLevelItemCount() != count) {
         m_table->clear();
         for (qsizetype i = 0; i < count; ++i) {
-            m_table->addTopLevelItem(new QTreeWidgetItem(m_sheet.tableRow(i, m_language)));
+            m_table->addTopLevelItem(new QTreeWidgetItem(m_sheet.tableRow(i)));
         }
     } else {
         for (qsizetype i = 0; i < count; ++i) {
-            const QStringList cells = m_sheet.tableRow(i, m_language);
+            const QStringList cells = m_sheet.tableRow(i);
             QTreeWidgetItem* item = m_table->topLevelItem(static_cast<int>(i));
             for (qsizetype column = 0; column < cells.size(); ++column) {
                 item->setText(static_cast<int>(column), cells[column]);

@@ -19,16 +19,19 @@ class PropertiesWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PropertiesWindow(int language, QWidget* parent = nullptr);
+    explicit PropertiesWindow(QWidget* parent = nullptr);
 
     // Shows the properties of `paths`, replacing what the window showed, and raises it.
     void showPaths(const QStringList& paths);
-    void setLanguage(int language);
 
     const PropertiesSheet& sheet() const { return m_sheet; }
     // The labelled values shown now, and the table's lines (empty for a single path).
     QList<PropertiesSheet::Row> shownRows() const;
     QList<QStringList> shownTable() const;
+
+protected:
+    // The texts follow the language in use.
+    void changeEvent(QEvent* event) override;
 
 private:
     // Shows the sheet, and grows the window to the height its wrapped values need.
@@ -38,7 +41,6 @@ private:
     void setRows(const QList<PropertiesSheet::Row>& rows);
 
     PropertiesSheet m_sheet;
-    int m_language;
     QFormLayout* m_form = nullptr;
     QList<QLabel*> m_labels;
     QList<QLabel*> m_values;

@@ -1,5 +1,7 @@
 #include "ui/properties/PropertiesTexts.h"
 
+#include "../common/Languages.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -7,6 +9,8 @@ using namespace veltrane::ui::properties;
 using namespace veltrane::ui::properties::texts;
 
 namespace {
+
+using veltrane::test::readIn;
 
 constexpr int english = 0;
 constexpr int russian = 1;
@@ -37,8 +41,8 @@ TEST(PropertiesTexts, SizesInBothLanguages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(sizeText(c.bytes, english), c.english);
-        EXPECT_EQ(sizeText(c.bytes, russian), c.russian);
+        EXPECT_EQ(readIn(english, [&] { return sizeText(c.bytes); }), c.english);
+        EXPECT_EQ(readIn(russian, [&] { return sizeText(c.bytes); }), c.russian);
     }
 }
 
@@ -75,13 +79,16 @@ TEST(PropertiesTexts, KindsAndFolderContentsInBothLanguages)
         {PathKind::Missing, u"Not found"_s, u"Не найден"_s},
     };
     for (const auto& k : kinds) {
-        EXPECT_EQ(kindText(k.kind, english), k.english);
-        EXPECT_EQ(kindText(k.kind, russian), k.russian);
+        EXPECT_EQ(readIn(english, [&] { return kindText(k.kind); }), k.english);
+        EXPECT_EQ(readIn(russian, [&] { return kindText(k.kind); }), k.russian);
     }
 
-    EXPECT_EQ(contentsText({.files = 1, .folders = 1}, english), u"1 file, 1 folder"_s);
-    EXPECT_EQ(contentsText({.files = 3, .folders = 0}, english), u"3 files, 0 folders"_s);
-    EXPECT_EQ(contentsText({.files = 3, .folders = 2}, russian), u"файлов: 3, папок: 2"_s);
+    EXPECT_EQ(readIn(english, [&] { return contentsText({.files = 1, .folders = 1}); }),
+              u"1 file, 1 folder"_s);
+    EXPECT_EQ(readIn(english, [&] { return contentsText({.files = 3, .folders = 0}); }),
+              u"3 files, 0 folders"_s);
+    EXPECT_EQ(readIn(russian, [&] { return contentsText({.files = 3, .folders = 2}); }),
+              u"файлов: 3, папок: 2"_s);
 }
 
 TEST(PropertiesTexts, TimeIsLocalAndFixedInForm)

@@ -1,5 +1,6 @@
 #include "ui/properties/PropertiesWindow.h"
 
+#include "../common/Languages.h"
 #include "../common/TextFit.h"
 #include "TempFiles.h"
 #include "ui/properties/PropertiesSheet.h"
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(PropertiesWindowTest, OneFileInBothLanguages)
 {
-    PropertiesWindow window(english);
+    PropertiesWindow window;
     window.showPaths({path(u"photo.jpg"_s)});
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.sheet().counting()) << "a file has nothing to count";
@@ -100,7 +101,7 @@ TEST_F(PropertiesWindowTest, OneFileInBothLanguages)
                                       {u"Group"_s, group},
                                   }));
 
-    window.setLanguage(russian);
+    veltrane::test::showWindowsIn(russian);
     EXPECT_EQ(window.windowTitle(), u"Свойства: photo.jpg"_s);
     EXPECT_EQ(window.shownRows(), (QList<Row>{
                                       {u"Имя"_s, u"photo.jpg"_s},
@@ -116,24 +117,24 @@ TEST_F(PropertiesWindowTest, OneFileInBothLanguages)
 
 TEST_F(PropertiesWindowTest, FolderTotalsCountNestedFoldersButNotALinkedOne)
 {
-    PropertiesWindow window(english);
+    PropertiesWindow window;
     window.showPaths({path(u"docs"_s)});
     waitUntilCounted(window.sheet());
 
     const qint64 bytes = 1000 + 2000 + 48 + shortcutSize();
     const QList<Row> rows = window.shownRows();
     EXPECT_EQ(valueOf(rows, u"Kind"_s), u"Folder"_s);
-    EXPECT_EQ(valueOf(rows, u"Size"_s), texts::sizeText(bytes, english));
+    EXPECT_EQ(valueOf(rows, u"Size"_s), texts::sizeText(bytes));
     EXPECT_EQ(valueOf(rows, u"Contents"_s), u"4 files, 2 folders"_s);
     EXPECT_EQ(valueOf(rows, u"Permissions"_s), u"rwxr-x--- (750)"_s);
 
-    window.setLanguage(russian);
+    veltrane::test::showWindowsIn(russian);
     EXPECT_EQ(valueOf(window.shownRows(), u"Содержимое"_s), u"файлов: 4, папок: 2"_s);
 }
 
 TEST_F(PropertiesWindowTest, ALinkShowsItselfAndWhereItPoints)
 {
-    PropertiesWindow window(english);
+    PropertiesWindow window;
     window.showPaths({path(u"docs/inner/shortcut"_s)});
     EXPECT_FALSE(window.sheet().counting()) << "a link to a folder is not entered";
     const QList<Row> rows = window.shownRows();
@@ -144,15 +145,15 @@ TEST_F(PropertiesWindowTest, ALinkShowsItselfAndWhereItPoints)
 
 TEST_F(PropertiesWindowTest, SeveralPathsShowTheirCountTotalAndOneLineEach)
 {
-    PropertiesWindow window(english);
+    PropertiesWindow window;
     window.showPaths({path(u"photo.jpg"_s), path(u"docs"_s), path(u"gone.txt"_s)});
     waitUntilCounted(window.sheet());
 
     const qint64 total = 5000 + 1000 + 2000 + 48 + shortcutSize();
     EXPECT_EQ(window.windowTitle(), u"Properties: 3"_s);
     EXPECT_EQ(window.sheet().totalBytes(), total);
-    EXPECT_EQ(window.shownRows(), (QList<Row>{{u"Items"_s, u"3"_s},
-                                              {u"Total size"_s, texts::sizeText(total, english)}}));
+    EXPECT_EQ(window.shownRows(),
+              (QList<Row>{{u"Items"_s, u"3"_s}, {u"Total size"_s, texts::sizeText(total)}}));
 
     const QList<QStringList> table = window.shownTable();
     ASSERT_EQ(table.size(), 3);
@@ -163,7 +164,7 @@ TEST_F(PropertiesWindowTest, SeveralPathsShowTheirCountTotalAndOneLineEach)
     EXPECT_EQ(table[1][4], u"rwxr-x--- (750)"_s);
     EXPECT_EQ(table[2].mid(0, 3), (QStringList{u"gone.txt"_s, u"Not found"_s, QString()}));
 
-    window.setLanguage(russian);
+    veltrane::test::showWindowsIn(russian);
     EXPECT_EQ(window.shownRows().front(), (Row{u"Объектов"_s, u"3"_s}));
     EXPECT_EQ(window.shownTable()[2][1], u"Не найден"_s);
 }
@@ -174,11 +175,19 @@ TEST_F(PropertiesWindowTest, SizeSaysCountingUntilTheFolderIsDone)
     sheet.setPaths({path(u"docs"_s)});
     ASSERT_TRUE(sheet.counting());
     // The totals arrive as queued calls: until the event loop runs, nothing has been added.
-    EXPECT_EQ(valueOf(sheet.itemRows(0, english), u"Size"_s), u"0 bytes, counting…"_s);
-    EXPECT_EQ(valueOf(sheet.itemRows(0, russian), u"Размер"_s), u"0 байт, подсчёт…"_s);
-    EXPECT_EQ(valueOf(sheet.summaryRows(english), u"Total size"_s), u"0 bytes, counting…"_s);
+    EXPECT_EQ(
+        valueOf(veltrane::test::readIn(english, [&] { return sheet.itemRows(0); }), u"Size"_s),
+        u"0 bytes, counting…"_s);
+    EXPECT_EQ(
+        valueOf(veltrane::test::readIn(russian, [&] { return sheet.itemRows(0); }), u"Размер"_s),
+        u"0 байт, подсчёт…"_s);
+    EXPECT_EQ(valueOf(veltrane::test::readIn(english, [&] { return sheet.summaryRows(); }),
+                      u"Total size"_s),
+              u"0 bytes, counting…"_s);
     waitUntilCounted(sheet);
-    EXPECT_FALSE(valueOf(sheet.itemRows(0, english), u"Size"_s).contains(u"counting"_s));
+    EXPECT_FALSE(
+        valueOf(veltrane::test::readIn(english, [&] { return sheet.itemRows(0); }), u"Size"_s)
+            .contains(u"counting"_s));
 }
 
 TEST_F(PropertiesWindowTest, ANewListReplacesACountStillRunning)
@@ -213,7 +222,8 @@ TEST_F(PropertiesTextFitTest, EveryTextShowsWholeInBothLanguages)
         {path(u"photo.jpg"_s), path(u"docs"_s), path(u"gone.txt"_s)},
     };
     for (const int language : {0, 1}) {
-        PropertiesWindow window(language);
+        veltrane::test::showWindowsIn(language);
+        PropertiesWindow window;
         for (const QStringList& paths : lists) {
             window.showPaths(paths);
             waitUntilCounted(window.sheet());
