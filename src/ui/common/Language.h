@@ -9,13 +9,6 @@ namespace veltrane::ui {
 // The interface language as the settings store it.
 enum class Language : int { English = 0, Russian = 1 };
 
-// Whether a stored language value names one of the two languages.
-constexpr bool isKnownLanguage(int language)
-{
-    return language == static_cast<int>(Language::English) ||
-           language == static_cast<int>(Language::Russian);
-}
-
 // The language a stored value names; any value but Russian's names English.
 constexpr Language languageNamed(int stored)
 {

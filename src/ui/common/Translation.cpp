@@ -22,7 +22,6 @@ namespace {
 struct Installed {
     std::array<QTranslator, 2> translations;
     QTranslator* current = nullptr;
-    Language language = Language::English;
 };
 
 Installed& installed()
@@ -50,19 +49,8 @@ bool useLanguage(Language language)
         return false;
     if (state.current)
         QCoreApplication::removeTranslator(state.current);
-    if (!QCoreApplication::installTranslator(&translation)) {
-        state.current = nullptr;
-        state.language = Language::English;
-        return false;
-    }
-    state.current = &translation;
-    state.language = language;
-    return true;
-}
-
-Language languageInUse()
-{
-    return installed().language;
+    state.current = QCoreApplication::installTranslator(&translation) ? &translation : nullptr;
+    return state.current != nullptr;
 }
 
 QLocale localeInUse()

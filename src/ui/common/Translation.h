@@ -12,9 +12,6 @@ namespace veltrane::ui {
 // Returns false when the translation cannot be loaded; the texts then stay as they were.
 bool useLanguage(Language language);
 
-// The language whose translation is installed.
-Language languageInUse();
-
 // How numbers are written in the language in use: digit groups and the decimal sign.
 QLocale localeInUse();
 
