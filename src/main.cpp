@@ -121,7 +121,7 @@ int runRenamer(int argc, char** argv, const QStringList& arguments)
     const veltrane::app::Session session(*platform, StartMode::Renamer,
                                          QCoreApplication::applicationFilePath());
     veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.savedLanguage()));
-    return veltrane::ui::renamer::runRenamer(arguments, session.savedLanguage(), *platform);
+    return veltrane::ui::renamer::runRenamer(arguments, *platform);
 }
 
 // `action NAME` only asks the running instance: it needs no window system, and it never takes the

@@ -650,6 +650,213 @@ This Wayland compositor does not let a clipboard manager follow the clipboard (i
     </message>
 </context>
 <context>
+    <name>RenamePreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>Old name</source>
+        <translation>Старое имя</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Новое имя</translation>
+    </message>
+    <message>
+        <source>10%</source>
+        <extracomment>The width of the page&apos;s old-name column, as a share of the page: room for its heading.</extracomment>
+        <translation>12%</translation>
+    </message>
+</context>
+<context>
+    <name>Renamer</name>
+    <message>
+        <source>Rename files by template - Veltrane</source>
+        <translation>Переименование файлов по шаблону - Veltrane</translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation>Шаблон:</translation>
+    </message>
+    <message>
+        <source>Rename files by template</source>
+        <translation>Переименовать файлы по шаблону</translation>
+    </message>
+    <message>
+        <source>Insert data at the cursor position:</source>
+        <translation>Вставить данные в позицию указателя:</translation>
+    </message>
+    <message>
+        <source>◊ Insert data... ◊</source>
+        <translation>◊ Вставить данные... ◊</translation>
+    </message>
+    <message>
+        <source>Use a decimal counter</source>
+        <translation>Использовать десятичный счетчик</translation>
+    </message>
+    <message>
+        <source>Use a hexadecimal counter</source>
+        <translation>Использовать шестнадцатиричный счетчик</translation>
+    </message>
+    <message>
+        <source>Start with:</source>
+        <translation>Начать с:</translation>
+    </message>
+    <message>
+        <source>Number of digits:</source>
+        <translation>Кол-во разрядов:</translation>
+    </message>
+    <message>
+        <source>Delete characters</source>
+        <translation>Удалить символы</translation>
+    </message>
+    <message>
+        <source>Start at:</source>
+        <translation>Начать с:</translation>
+    </message>
+    <message>
+        <source>Characters to delete:</source>
+        <translation>Удалить всего символов:</translation>
+    </message>
+    <message>
+        <source>Text replacement:</source>
+        <translation>Замена текста:</translation>
+    </message>
+    <message>
+        <source>Find and replace text:</source>
+        <translation>Искать и заменять текст:</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Найти:</translation>
+    </message>
+    <message>
+        <source>Replace:</source>
+        <translation>Заменить:</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>С учетом регистра</translation>
+    </message>
+    <message>
+        <source>Priority:</source>
+        <translation>Приоритет:</translation>
+    </message>
+    <message>
+        <source>Case of the file name:</source>
+        <translation>Регистр имени файла:</translation>
+    </message>
+    <message>
+        <source>Case of the extension:</source>
+        <translation>Регистр расширения файла:</translation>
+    </message>
+    <message>
+        <source>Change forbidden characters to:</source>
+        <translation>Запрещенные символы менять на:</translation>
+    </message>
+    <message>
+        <source>Total files:</source>
+        <translation>Всего файлов:</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>Undo renaming</source>
+        <translation>Отменить переименование</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Copy the renamed files to the clipboard</source>
+        <translation>Скопировать переименованые файлы в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Close the window after renaming</source>
+        <translation>Закрыть окно после переименовывания</translation>
+    </message>
+    <message>
+        <source>The list of files to rename could not be read: </source>
+        <translation>Не удалось прочитать список файлов для переименования: </translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Шаблон</translation>
+    </message>
+    <message>
+        <source>Text replacement</source>
+        <translation>Замена текста</translation>
+    </message>
+    <message>
+        <source>No change</source>
+        <translation>Не изменять</translation>
+    </message>
+    <message>
+        <source>UPPERCASE</source>
+        <translation>ВЕРХНИЙ РЕГИСТР</translation>
+    </message>
+    <message>
+        <source>lowercase</source>
+        <translation>нижний регистр</translation>
+    </message>
+    <message>
+        <source>Only the first letter capital</source>
+        <translation>Только первый символ заглавный</translation>
+    </message>
+    <message>
+        <source>oNLY THE FIRST LETTER SMALL</source>
+        <translation>тОЛЬКО ПЕРВЫЙ СИМВОЛ СТРОЧНЫЙ</translation>
+    </message>
+    <message>
+        <source>Every Word Starts With A Capital Letter</source>
+        <translation>Каждое Слово Начинается С Заглавного Символа</translation>
+    </message>
+    <message>
+        <source>Old name</source>
+        <translation>Старое имя</translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation>Новое имя</translation>
+    </message>
+    <message>
+        <source>Counter</source>
+        <translation>Счетчик</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Имя файла</translation>
+    </message>
+    <message>
+        <source>File name (without extension)</source>
+        <translation>Имя файла (без расширения)</translation>
+    </message>
+    <message>
+        <source>File extension (without name)</source>
+        <translation>Расширение файла (без имени)</translation>
+    </message>
+    <message>
+        <source>Full path of the file</source>
+        <translation>Полный путь файла</translation>
+    </message>
+    <message>
+        <source>Full path of the file (without name)</source>
+        <translation>Полный путь файла (без имени)</translation>
+    </message>
+    <message>
+        <source>Name of the file&apos;s folder</source>
+        <translation>Имя папки файла</translation>
+    </message>
+    <message>
+        <source>Random characters</source>
+        <translation>Случайный набор символов</translation>
+    </message>
+</context>
+<context>
     <name>Transfer</name>
     <message>
         <source>The following files will be moved:</source>

@@ -3,12 +3,20 @@
 #include "rename/NameTransforms.h"
 #include "rename/NewFileNames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
 
 namespace veltrane::rename {
+namespace {
+
+// The column titles, translated in the renamer's context.
+constexpr const char* OldNameTitle = QT_TRANSLATE_NOOP("Renamer", "Old name");
+constexpr const char* NewNameTitle = QT_TRANSLATE_NOOP("Renamer", "New name");
+
+} // namespace
 
 RenameListModel::RenameListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -54,9 +62,8 @@ bool RenameListModel::recompute(const RenameSettings& settings, QRandomGenerator
     return true;
 }
 
-void RenameListModel::setLanguage(int language)
+void RenameListModel::retranslate()
 {
-    m_language = language;
     Q_EMIT headerDataChanged(Qt::Horizontal, OldNameColumn, NewNameColumn);
 }
 
@@ -83,11 +90,10 @@ QVariant RenameListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
-    const bool russian = m_language == 1;
     if (section == OldNameColumn)
-        return russian ? u"Старое имя"_s : u"Old name"_s;
+        return QCoreApplication::translate("Renamer", OldNameTitle);
     if (section == NewNameColumn)
-        return russian ? u"Новое имя"_s : u"New name"_s;
+        return QCoreApplication::translate("Renamer", NewNameTitle);
     return {};
 }
 

@@ -30,8 +30,8 @@ public:
     // result tells whether they were computed.
     bool recompute(const RenameSettings& settings, QRandomGenerator& random);
 
-    // The column titles follow the interface language (1 Russian, any other value English).
-    void setLanguage(int language);
+    // The column titles are translated; the view is told to show them again.
+    void retranslate();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,7 +44,6 @@ private:
 
     QStringList m_oldFileNames;
     QStringList m_newFileNames;
-    int m_language = 1;
 };
 
 } // namespace veltrane::rename

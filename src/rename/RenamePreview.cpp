@@ -1,5 +1,6 @@
 #include "rename/RenamePreview.h"
 
+#include <QCoreApplication>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -8,6 +9,18 @@ using namespace Qt::StringLiterals;
 namespace veltrane::rename {
 
 namespace {
+
+// A text of the page in the language in use, escaped for HTML.
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("RenamePreview", text).toHtmlEscaped();
+}
+
+constexpr const char* PageTitle = QT_TRANSLATE_NOOP("RenamePreview", "Preview");
+constexpr const char* OldNameHeading = QT_TRANSLATE_NOOP("RenamePreview", "Old name");
+constexpr const char* NewNameHeading = QT_TRANSLATE_NOOP("RenamePreview", "New name");
+//: The width of the page's old-name column, as a share of the page: room for its heading.
+constexpr const char* OldNameWidth = QT_TRANSLATE_NOOP("RenamePreview", "10%");
 
 constexpr QStringView PageHead[] = {
     u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -53,26 +66,20 @@ constexpr QStringView PageStyle[] = {
 
 } // namespace
 
-QByteArray previewPage(const QStringList& oldPaths, const QStringList& renamedPaths, int language)
+QByteArray previewPage(const QStringList& oldPaths, const QStringList& renamedPaths)
 {
-    const bool russian = language == 1;
     QStringList lines;
     for (QStringView line : PageHead)
         lines.append(line.toString());
-    lines.append(russian ? u"<title>Предпросмотр</title>"_s : u"<title>Preview</title>"_s);
+    lines.append(u"<title>"_s + translated(PageTitle) + u"</title>"_s);
     for (QStringView line : PageStyle)
         lines.append(line.toString());
 
-    const QString oldHeading =
-        russian ? u"    <th width=\"12%\" bgcolor=\"#CCCCCC\"><span class=\"стиль2\">Старое имя "
-                  u"</span></th>"_s
-                : u"    <th width=\"10%\" bgcolor=\"#CCCCCC\"><span class=\"стиль2\">Old name "
-                  u"</span></th>"_s;
-    const QString newHeading =
-        russian ? u"    <th bgcolor=\"#999999\"><span class=\"стиль4 стиль2\">Новое имя "
-                  u"</span></th>"_s
-                : u"    <th bgcolor=\"#999999\"><span class=\"стиль4 стиль2\">New name "
-                  u"</span></th>"_s;
+    const QString oldHeading = u"    <th width=\""_s + translated(OldNameWidth) +
+                               u"\" bgcolor=\"#CCCCCC\"><span class=\"стиль2\">"_s +
+                               translated(OldNameHeading) + u" </span></th>"_s;
+    const QString newHeading = u"    <th bgcolor=\"#999999\"><span class=\"стиль4 стиль2\">"_s +
+                               translated(NewNameHeading) + u" </span></th>"_s;
     for (qsizetype i = 0; i < oldPaths.size(); ++i) {
         const QString& oldPath = oldPaths[i];
         const QString link =

@@ -8,8 +8,8 @@ namespace veltrane::rename {
 
 // The preview page: for every file a grey row with its old path as a link, a darker row with its
 // renamed path and an invisible spacer row. UTF-8, every path escaped for HTML and each link a
-// file URL; the titles in `language` (1 Russian, any other value English).
-QByteArray previewPage(const QStringList& oldPaths, const QStringList& renamedPaths, int language);
+// file URL; the titles in the language in use.
+QByteArray previewPage(const QStringList& oldPaths, const QStringList& renamedPaths);
 
 struct PreviewFile {
     QString path;

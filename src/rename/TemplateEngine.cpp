@@ -3,6 +3,8 @@
 #include "rename/PathPieces.h"
 #include "text/TextRules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace veltrane::rename {
@@ -21,9 +23,9 @@ void expandTag(QString& text, QStringView tag, QStringView value)
 
 } // namespace
 
-QString tagCaption(const TemplateTag& item, int language)
+QString tagCaption(const TemplateTag& item)
 {
-    QString caption = (language == 1 ? item.russian : item.english).toString();
+    QString caption = QCoreApplication::translate("Renamer", item.description);
     caption += u" - ";
     caption += item.tag;
     return caption;

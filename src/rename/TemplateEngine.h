@@ -11,33 +11,30 @@
 
 namespace veltrane::rename {
 
-// One item of the insert-tag menu: the tag and the item's description in both languages (the
-// caption is the description, " - " and the tag).
+// One item of the insert-tag menu: the tag and the item's description, translated in the
+// renamer's context (the caption is the description, " - " and the tag).
 struct TemplateTag {
     QStringView tag;
-    QStringView english;
-    QStringView russian;
+    const char* description;
     bool separatorBefore;
 };
 
 // The eight tags in the order of the insert-tag menu. Tags match exactly, case included; their
 // angle brackets never occur in a real name.
 inline constexpr std::array<TemplateTag, 8> TemplateTags{{
-    {u"<<Counter>>", u"Counter", u"Счетчик", false},
-    {u"<<Filename>>", u"File name", u"Имя файла", false},
-    {u"<<Filename not ext>>", u"File name (without extension)", u"Имя файла (без расширения)",
-     false},
-    {u"<<Ext not filename>>", u"File extension (without name)", u"Расширение файла (без имени)",
-     false},
-    {u"<<Fulldir>>", u"Full path of the file", u"Полный путь файла", false},
-    {u"<<Dirname not filename>>", u"Full path of the file (without name)",
-     u"Полный путь файла (без имени)", false},
-    {u"<<Dirname>>", u"Name of the file's folder", u"Имя папки файла", false},
-    {u"<<Random>>", u"Random characters", u"Случайный набор символов", true},
+    {u"<<Counter>>", QT_TRANSLATE_NOOP("Renamer", "Counter"), false},
+    {u"<<Filename>>", QT_TRANSLATE_NOOP("Renamer", "File name"), false},
+    {u"<<Filename not ext>>", QT_TRANSLATE_NOOP("Renamer", "File name (without extension)"), false},
+    {u"<<Ext not filename>>", QT_TRANSLATE_NOOP("Renamer", "File extension (without name)"), false},
+    {u"<<Fulldir>>", QT_TRANSLATE_NOOP("Renamer", "Full path of the file"), false},
+    {u"<<Dirname not filename>>",
+     QT_TRANSLATE_NOOP("Renamer", "Full path of the file (without name)"), false},
+    {u"<<Dirname>>", QT_TRANSLATE_NOOP("Renamer", "Name of the file's folder"), false},
+    {u"<<Random>>", QT_TRANSLATE_NOOP("Renamer", "Random characters"), true},
 }};
 
-// The caption of a menu item in `language` (1 Russian, any other value English).
-QString tagCaption(const TemplateTag& item, int language);
+// The caption of a menu item in the language in use.
+QString tagCaption(const TemplateTag& item);
 
 // The characters a random text is drawn from: Latin capitals, Cyrillic capitals (Ё between Е and
 // Ж), nineteen signs, the digits 1 to 9 and 0, the space and the ellipsis.

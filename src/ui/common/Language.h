@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QStringView>
 
 namespace veltrane::ui {
 
@@ -40,17 +39,5 @@ constexpr int pluralCount(qint64 count)
     return count <= 1'000'000 ? static_cast<int>(count)
                               : static_cast<int>(count % 1'000'000 + 1'000'000);
 }
-
-// Both texts of one element, kept as constants by the window that shows it.
-struct BilingualText {
-    QStringView english;
-    QStringView russian;
-
-    // The text in `language`; any value but Russian gives the English text.
-    QString in(int language) const
-    {
-        return (language == static_cast<int>(Language::Russian) ? russian : english).toString();
-    }
-};
 
 } // namespace veltrane::ui

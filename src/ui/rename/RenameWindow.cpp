@@ -76,23 +76,22 @@ QLabel* label(QWidget* parent, QPoint position)
     return text;
 }
 
-template <std::size_t N>
-void setItems(QComboBox* list, const std::array<ui::BilingualText, N>& items, int language)
+template <std::size_t N> void setItems(QComboBox* list, const std::array<ui::UiText, N>& items)
 {
     // The chosen item stays chosen while the texts change language.
     const QSignalBlocker blocker(list);
     const int chosen = std::max(list->currentIndex(), 0);
     list->clear();
-    for (const ui::BilingualText& item : items)
-        list->addItem(item.in(language));
+    for (const ui::UiText& item : items)
+        list->addItem(item.text());
     list->setCurrentIndex(chosen);
 }
 
 } // namespace
 
-RenameWindow::RenameWindow(RenameWindowServices services, const QStringList& paths, int language)
+RenameWindow::RenameWindow(RenameWindowServices services, const QStringList& paths)
     : QWidget(nullptr, ui::BorderlessWindow::flagsFor(ui::WindowKind::OwnTaskBarEntry)),
-      m_services(std::move(services)), m_language(language),
+      m_services(std::move(services)),
       m_frame(new ui::BorderlessWindow(this, ui::WindowKind::OwnTaskBarEntry, m_services.drag,
                                        m_services.desktop)),
       m_random(m_services.seed)
@@ -316,51 +315,50 @@ void RenameWindow::placeAfterCaptions()
 
 void RenameWindow::applyTexts()
 {
-    const int l = m_language;
-    setWindowTitle(texts::Title.in(l));
-    m_templateGroup->setTitle(texts::TemplateGroup.in(l));
-    m_useTemplate->setText(texts::UseTemplate.in(l));
-    m_templateLabel->setText(texts::TemplateLabel.in(l));
-    m_insertLabel->setText(texts::InsertLabel.in(l));
-    m_insert->setText(texts::InsertButton.in(l));
-    m_decimal->setText(texts::DecimalCounter.in(l));
-    m_hexadecimal->setText(texts::HexCounter.in(l));
-    m_startLabel->setText(texts::StartLabel.in(l));
-    m_digitsLabel->setText(texts::DigitsLabel.in(l));
-    m_deleteCharacters->setText(texts::DeleteCharacters.in(l));
-    m_deleteFromLabel->setText(texts::DeleteFromLabel.in(l));
-    m_deleteCountLabel->setText(texts::DeleteCountLabel.in(l));
-    m_replaceGroup->setTitle(texts::ReplaceGroup.in(l));
-    m_replaceText->setText(texts::ReplaceText.in(l));
-    m_findLabel->setText(texts::FindLabel.in(l));
-    m_replacementLabel->setText(texts::ReplacementLabel.in(l));
-    m_caseSensitive->setText(texts::CaseSensitive.in(l));
-    m_priorityGroup->setTitle(texts::PriorityGroup.in(l));
-    m_nameCaseLabel->setText(texts::NameCaseLabel.in(l));
-    m_extCaseLabel->setText(texts::ExtCaseLabel.in(l));
-    m_forbiddenLabel->setText(texts::ForbiddenLabel.in(l));
-    m_totalLabel->setText(texts::TotalFiles.in(l));
-    m_preview->setText(texts::Preview.in(l));
-    m_cancel->setText(texts::CancelRenaming.in(l));
-    m_renameButton->setText(texts::Rename.in(l));
-    m_copyToClipboard->setText(texts::CopyToClipboard.in(l));
-    m_closeAfterRename->setText(texts::CloseAfterRename.in(l));
+    setWindowTitle(texts::Title.text());
+    m_templateGroup->setTitle(texts::TemplateGroup.text());
+    m_useTemplate->setText(texts::UseTemplate.text());
+    m_templateLabel->setText(texts::TemplateLabel.text());
+    m_insertLabel->setText(texts::InsertLabel.text());
+    m_insert->setText(texts::InsertButton.text());
+    m_decimal->setText(texts::DecimalCounter.text());
+    m_hexadecimal->setText(texts::HexCounter.text());
+    m_startLabel->setText(texts::StartLabel.text());
+    m_digitsLabel->setText(texts::DigitsLabel.text());
+    m_deleteCharacters->setText(texts::DeleteCharacters.text());
+    m_deleteFromLabel->setText(texts::DeleteFromLabel.text());
+    m_deleteCountLabel->setText(texts::DeleteCountLabel.text());
+    m_replaceGroup->setTitle(texts::ReplaceGroup.text());
+    m_replaceText->setText(texts::ReplaceText.text());
+    m_findLabel->setText(texts::FindLabel.text());
+    m_replacementLabel->setText(texts::ReplacementLabel.text());
+    m_caseSensitive->setText(texts::CaseSensitive.text());
+    m_priorityGroup->setTitle(texts::PriorityGroup.text());
+    m_nameCaseLabel->setText(texts::NameCaseLabel.text());
+    m_extCaseLabel->setText(texts::ExtCaseLabel.text());
+    m_forbiddenLabel->setText(texts::ForbiddenLabel.text());
+    m_totalLabel->setText(texts::TotalFiles.text());
+    m_preview->setText(texts::Preview.text());
+    m_cancel->setText(texts::CancelRenaming.text());
+    m_renameButton->setText(texts::Rename.text());
+    m_copyToClipboard->setText(texts::CopyToClipboard.text());
+    m_closeAfterRename->setText(texts::CloseAfterRename.text());
     for (QLabel* text : findChildren<QLabel*>())
         text->adjustSize();
     m_count->setMinimumWidth(200);
     placeAfterCaptions();
 
-    setItems(m_priority, texts::PriorityItems, l);
-    setItems(m_nameCase, texts::NameCaseItems, l);
-    setItems(m_extCase, texts::ExtCaseItems, l);
-    m_model.setLanguage(l);
+    setItems(m_priority, texts::PriorityItems);
+    setItems(m_nameCase, texts::NameCaseItems);
+    setItems(m_extCase, texts::ExtCaseItems);
+    m_model.retranslate();
 
     m_insertMenu->clear();
     for (const rename::TemplateTag& item : rename::TemplateTags) {
         if (item.separatorBefore)
             m_insertMenu->addSeparator();
         const QStringView tag = item.tag;
-        m_insertMenu->addAction(tagCaption(item, l), this, [this, tag] { chooseTag(tag); });
+        m_insertMenu->addAction(tagCaption(item), this, [this, tag] { chooseTag(tag); });
     }
 }
 
@@ -538,8 +536,7 @@ QString RenameWindow::preview()
     const QStringList& oldPaths = m_model.oldFileNames();
     const rename::PreviewFile file = rename::writePreviewPage(
         m_services.previewFolder,
-        rename::previewPage(oldPaths, rename::renamedPaths(oldPaths, m_model.newFileNames()),
-                            m_language));
+        rename::previewPage(oldPaths, rename::renamedPaths(oldPaths, m_model.newFileNames())));
     if (!file.ok()) {
         m_services.showError(file.error);
         return {};
@@ -561,6 +558,13 @@ void RenameWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_state == rename::RenamerState::Editing && event->mimeData()->hasUrls())
         event->acceptProposedAction();
+}
+
+void RenameWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
 }
 
 void RenameWindow::dropEvent(QDropEvent* event)

@@ -66,7 +66,7 @@ public:
     static constexpr QSize Size{670, 515};
 
     // `paths` is the hand-over list: paths that name nothing are left out.
-    RenameWindow(RenameWindowServices services, const QStringList& paths, int language);
+    RenameWindow(RenameWindowServices services, const QStringList& paths);
     ~RenameWindow() override;
 
     rename::RenamerState state() const { return m_state; }
@@ -119,6 +119,8 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The texts follow the language in use.
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
@@ -137,7 +139,6 @@ private:
     void stopRun();
 
     RenameWindowServices m_services;
-    int m_language;
     ui::BorderlessWindow* m_frame;
     ui::CloseButton* m_close = nullptr;
     rename::RenameListModel m_model;

@@ -16,12 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace veltrane::ui::renamer {
 
-int runRenamer(const QStringList& arguments, int language, platform::Platform& platform)
+int runRenamer(const QStringList& arguments, platform::Platform& platform)
 {
     const rename::RenameListRead list = rename::takeRenameList(arguments);
     if (!list.error.isEmpty())
-        QMessageBox::critical(nullptr, u"Veltrane"_s,
-                              texts::ListUnreadable.in(language) + list.error);
+        QMessageBox::critical(nullptr, u"Veltrane"_s, texts::ListUnreadable.text() + list.error);
 
     ui::DragState drag;
     RenameWindow* shown = nullptr;
@@ -34,7 +33,7 @@ int runRenamer(const QStringList& arguments, int language, platform::Platform& p
         QDir::tempPath(),
         static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()),
     };
-    RenameWindow window(std::move(services), list.paths, language);
+    RenameWindow window(std::move(services), list.paths);
     shown = &window;
     window.show();
     return QApplication::exec();

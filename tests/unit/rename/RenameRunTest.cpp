@@ -1,5 +1,6 @@
 #include "rename/RenameRun.h"
 
+#include "../common/TextLanguage.h"
 #include "rename/RenameChecks.h"
 #include "rename/RenameListModel.h"
 #include "rename/RenamePreview.h"
@@ -211,15 +212,19 @@ TEST(RenameListModel, ColumnTitlesFollowTheLanguage)
         return QStringList{model.headerData(0, Qt::Horizontal).toString(),
                            model.headerData(1, Qt::Horizontal).toString()};
     };
-    EXPECT_EQ(titles(), (QStringList{u"Старое имя"_s, u"Новое имя"_s}));
-    model.setLanguage(0);
+    int retitled = 0;
+    QObject::connect(&model, &RenameListModel::headerDataChanged, [&retitled] { ++retitled; });
     EXPECT_EQ(titles(), (QStringList{u"Old name"_s, u"New name"_s}));
+    const veltrane::test::TextsIn russian(1);
+    model.retranslate();
+    EXPECT_EQ(retitled, 1);
+    EXPECT_EQ(titles(), (QStringList{u"Старое имя"_s, u"Новое имя"_s}));
 }
 
 TEST(PreviewPage, EscapesPathsAndLinksThemAsFileUrls)
 {
     const QString page =
-        QString::fromUtf8(previewPage({u"/tmp/a&b <c>\"d\".txt"_s}, {u"/tmp/ё 1.txt"_s}, 0));
+        QString::fromUtf8(previewPage({u"/tmp/a&b <c>\"d\".txt"_s}, {u"/tmp/ё 1.txt"_s}));
     const QStringList lines = page.split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 36 + 12 + 3 + 1);
     EXPECT_EQ(lines.last(), QString());
@@ -241,7 +246,8 @@ TEST(PreviewPage, EscapesPathsAndLinksThemAsFileUrls)
 
 TEST(PreviewPage, RussianTitles)
 {
-    const QString page = QString::fromUtf8(previewPage({u"/a"_s}, {u"/b"_s}, 1));
+    const veltrane::test::TextsIn russian(1);
+    const QString page = QString::fromUtf8(previewPage({u"/a"_s}, {u"/b"_s}));
     EXPECT_TRUE(page.contains(u"<title>Предпросмотр</title>"_s));
     EXPECT_TRUE(page.contains(u"<th width=\"12%\" bgcolor=\"#CCCCCC\"><span class=\"стиль2\">"
                               u"Старое имя </span></th>"_s));
@@ -251,7 +257,7 @@ TEST(PreviewPage, RussianTitles)
 TEST(PreviewFile, IsANewPrivateHtmlFileEachTime)
 {
     QTemporaryDir folder;
-    const QByteArray page = previewPage({u"/a"_s}, {u"/b"_s}, 0);
+    const QByteArray page = previewPage({u"/a"_s}, {u"/b"_s});
     const PreviewFile first = writePreviewPage(folder.path(), page);
     const PreviewFile second = writePreviewPage(folder.path(), page);
     ASSERT_TRUE(first.ok()) << first.error.toStdString();

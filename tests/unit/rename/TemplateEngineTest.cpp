@@ -1,5 +1,7 @@
 #include "rename/TemplateEngine.h"
 
+#include "../common/QtApplicationEnvironment.h"
+#include "../common/TextLanguage.h"
 #include "rename/PathPieces.h"
 #include "text/TextRules.h"
 
@@ -18,6 +20,9 @@ static void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
+
+[[maybe_unused]] const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
 
 TEST(CounterText, BaseDigitsAndPadding)
 {
@@ -289,12 +294,13 @@ TEST(TemplateTags, MenuItemsInOrder)
         EXPECT_EQ(TemplateTags[i].tag, tags[i]);
         EXPECT_EQ(TemplateTags[i].separatorBefore, i == 7);
     }
-    EXPECT_EQ(tagCaption(TemplateTags[0], 0), u"Counter - <<Counter>>"_s);
-    EXPECT_EQ(tagCaption(TemplateTags[2], 0),
+    EXPECT_EQ(tagCaption(TemplateTags[0]), u"Counter - <<Counter>>"_s);
+    EXPECT_EQ(tagCaption(TemplateTags[2]),
               u"File name (without extension) - <<Filename not ext>>"_s);
-    EXPECT_EQ(tagCaption(TemplateTags[5], 1),
+    const veltrane::test::TextsIn russian(1);
+    EXPECT_EQ(tagCaption(TemplateTags[5]),
               u"Полный путь файла (без имени) - <<Dirname not filename>>"_s);
-    EXPECT_EQ(tagCaption(TemplateTags[7], 1), u"Случайный набор символов - <<Random>>"_s);
+    EXPECT_EQ(tagCaption(TemplateTags[7]), u"Случайный набор символов - <<Random>>"_s);
 }
 
 TEST(InsertTag, ReplacesTheSelectionOrGoesToTheCaret)

@@ -13,8 +13,6 @@ using namespace veltrane::ui;
 
 namespace {
 
-constexpr BilingualText Exit{u"Exit", u"Выход"};
-
 // A window that counts the language changes it is told of.
 class LanguageWatcher final : public QWidget {
 public:
@@ -30,18 +28,6 @@ protected:
 };
 
 } // namespace
-
-TEST(Language, TextFollowsTheLanguageAndFallsBackToEnglish)
-{
-    const struct {
-        int language;
-        QString expected;
-    } cases[] = {{0, u"Exit"_s}, {1, u"Выход"_s}, {5, u"Exit"_s}, {-1, u"Exit"_s}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.language);
-        EXPECT_EQ(Exit.in(c.language), c.expected);
-    }
-}
 
 // The compiled translations are found, plural forms included, and a stored value that names no
 // language reads as English.

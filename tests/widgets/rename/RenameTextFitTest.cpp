@@ -2,6 +2,7 @@
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeServices.h"
 #include "ui/common/DragState.h"
+#include "ui/common/Translation.h"
 #include "ui/rename/RenameWindow.h"
 
 #include <QFile>
@@ -39,7 +40,8 @@ TEST(RenameTextFitTest, EveryTextShowsWholeInBothLanguages)
             preview.path(),
             7,
         };
-        RenameWindow window(std::move(services), {file.fileName()}, language);
+        veltrane::ui::useLanguage(veltrane::ui::languageNamed(language));
+        RenameWindow window(std::move(services), {file.fileName()});
         window.show();
         EXPECT_EQ(test::textFaults(window).join(u'\n').toStdString(), "")
             << "language " << language;

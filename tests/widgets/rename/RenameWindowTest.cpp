@@ -5,6 +5,7 @@
 #include "platform/fake/FakeServices.h"
 #include "ui/common/DragState.h"
 #include "ui/common/PictureButton.h"
+#include "ui/common/Translation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,7 +64,7 @@ protected:
         return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
     }
 
-    std::unique_ptr<RenameWindow> open(const QStringList& paths, int language = 0)
+    std::unique_ptr<RenameWindow> open(const QStringList& paths)
     {
         RenameWindowServices services{
             m_drag,
@@ -77,7 +78,7 @@ protected:
             m_previewDir.path(),
             7,
         };
-        auto window = std::make_unique<RenameWindow>(std::move(services), paths, language);
+        auto window = std::make_unique<RenameWindow>(std::move(services), paths);
         window->show();
         return window;
     }
@@ -133,8 +134,11 @@ TEST_F(RenameWindowTest, CaptionsFollowTheLanguage)
         {1, u"Переименование файлов по шаблону - Veltrane"_s, u"Переименовать"_s,
          u"ВЕРХНИЙ РЕГИСТР"_s, u"Старое имя"_s},
     };
+    // An open window takes every change of language.
+    const auto window = open({});
     for (const Case& c : cases) {
-        const auto window = open({}, c.language);
+        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->renameButton()->text(), c.rename);
         EXPECT_EQ(window->nameCaseList()->count(), 6);
@@ -455,7 +459,8 @@ TEST_F(RenameWindowTest, DroppedFilesAreAppendedOnce)
 
 TEST_F(RenameWindowTest, PreviewWritesThePageAndOpensIt)
 {
-    const auto window = open({make(u"a&b.txt"_s)}, 1);
+    veltrane::ui::useLanguage(veltrane::ui::Language::Russian);
+    const auto window = open({make(u"a&b.txt"_s)});
     window->previewButton()->click();
     ASSERT_EQ(m_opened.size(), 1);
     const QString path = m_opened[0].toLocalFile();
