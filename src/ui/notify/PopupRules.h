@@ -33,7 +33,7 @@ struct PopupLabels {
 // line break counts as one.
 qsizetype shownLength(const QString& text);
 
-// The labels for `content` in `language`.
+// The labels for `content`, in the language in use.
 PopupLabels popupLabels(const capture::PopupContent& content);
 
 // Whether what the capture pipeline saw is to pop up: the content of a round of changes, not

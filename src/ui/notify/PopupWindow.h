@@ -27,7 +27,7 @@ namespace veltrane::ui::notify {
 
 // What the notification popup works with.
 struct PopupServices {
-    // The language of the count line, and the popup's place, kept in `placement.popup`.
+    // The popup option, and the popup's place, kept in `placement.popup`.
     app::AppState& state;
     platform::Desktop& desktop;
     DragState& drag;
