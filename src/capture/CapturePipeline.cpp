@@ -17,13 +17,15 @@ bool offersEntry(const platform::ClipboardView& view)
     return !view.isSecret() && (view.hasText() || view.hasFileList());
 }
 
-ClipboardSeen seenOn(const platform::ClipboardView& view)
+// What `view` holds; with `withContent`, also what the popup would show of it. The content is
+// decoded from the clipboard's bytes again, so it is read only when a popup may show it.
+ClipboardSeen seenOn(const platform::ClipboardView& view, bool withContent)
 {
     ClipboardSeen seen;
     seen.anyFormat = view.isSecret() || !view.formats().isEmpty() || !view.hasWholeEntry();
     seen.secret = view.isSecret();
     seen.offersEntry = offersEntry(view);
-    if (!view.isSecret())
+    if (withContent && !view.isSecret())
         seen.content = popupContentOf(view);
     return seen;
 }
@@ -136,7 +138,8 @@ void CapturePipeline::handleRound(bool foreign)
 // meanwhile: at once, or after another delay when the delay is on.
 void CapturePipeline::finishRound(bool foreign, const platform::ClipboardView* view)
 {
-    ClipboardSeen seen = view ? seenOn(*view) : ClipboardSeen{};
+    const bool popupOn = m_state.settings.isOn(app::Option::PopupOnChange);
+    ClipboardSeen seen = view ? seenOn(*view, popupOn) : ClipboardSeen{};
     seen.round = true;
     if (view && foreign && !m_state.trackingPaused) {
         capture(*view);
@@ -164,7 +167,7 @@ void CapturePipeline::captureNow()
                          if (!view)
                              return;
                          capture(*view);
-                         ClipboardSeen seen = seenOn(*view);
+                         ClipboardSeen seen = seenOn(*view, false);
                          seen.captured = true;
                          Q_EMIT clipboardSeen(seen);
                      });

@@ -55,8 +55,8 @@ struct ClipboardSeen {
     bool secret = false;
     // Text or a file list is on offer and may be shown.
     bool offersEntry = false;
-    // What the popup may show; nothing when the clipboard could not be read or its content is
-    // secret.
+    // What the popup may show, for a round while the popup option is on; nothing when the
+    // clipboard could not be read or its content is secret.
     std::optional<PopupContent> content;
 };
 
