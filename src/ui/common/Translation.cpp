@@ -43,10 +43,11 @@ bool useLanguage(Language language)
     QTranslator& translation = state.translations.at(static_cast<std::size_t>(language));
     if (state.current == &translation)
         return true;
-    registerTranslationResources();
-    if (translation.isEmpty() &&
-        !translation.load(u":/i18n/veltrane_"_s + codeOf(language) + u".qm"_s))
-        return false;
+    if (translation.isEmpty()) {
+        registerTranslationResources();
+        if (!translation.load(u":/i18n/veltrane_"_s + codeOf(language) + u".qm"_s))
+            return false;
+    }
     if (state.current)
         QCoreApplication::removeTranslator(state.current);
     state.current = QCoreApplication::installTranslator(&translation) ? &translation : nullptr;
