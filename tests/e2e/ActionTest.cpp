@@ -36,7 +36,9 @@ TEST_F(ActionTest, ActionsReachTheRunningInstanceThroughASocketOfTheUsersAlone)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     struct stat facts {};
-    ASSERT_EQ(::lstat(QFile::encodeName(socketFile()).constData(), &facts), 0);
+    // The instance opens its socket once its windows are built; the tray icon can show first.
+    const QByteArray socket = QFile::encodeName(socketFile());
+    ASSERT_TRUE(waitUntil([&] { return ::lstat(socket.constData(), &facts) == 0; }));
     EXPECT_TRUE(S_ISSOCK(facts.st_mode));
     EXPECT_EQ(facts.st_mode & 07777, 0600u);
     EXPECT_EQ(facts.st_uid, ::geteuid());
