@@ -128,7 +128,9 @@ void ProgramWindowsTest::clickEditor(QPoint place)
 
 void ProgramWindowsTest::pickFolder(const QString& path)
 {
-    ASSERT_TRUE(waitUntil([&] { return tools().visibleWindow(FolderPickerTitle).has_value(); }));
+    // A window shows before it takes the keyboard, and on a loaded desktop keys typed in between
+    // reach the window under the pointer.
+    ASSERT_TRUE(waitUntil([&] { return tools().hasFocus(FolderPickerTitle); }));
     ASSERT_TRUE(tools().key(u"ctrl+a"_s).ok());
     ASSERT_TRUE(tools().xdotool({u"type"_s, u"--delay"_s, u"10"_s, path}).ok());
     ASSERT_TRUE(tools().key(u"Return"_s).ok());

@@ -87,6 +87,12 @@ std::optional<QString> DesktopTools::visibleWindow(const QString& title) const
     return windows.first();
 }
 
+bool DesktopTools::hasFocus(const QString& title) const
+{
+    const std::optional<QString> window = visibleWindow(title);
+    return window && QString::fromUtf8(xdotool({u"getwindowfocus"_s}).out.trimmed()) == *window;
+}
+
 std::optional<QRect> DesktopTools::windowGeometry(const QString& title) const
 {
     const std::optional<QString> window = visibleWindow(title);

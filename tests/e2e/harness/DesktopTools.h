@@ -41,6 +41,8 @@ public:
     QStringList searchWindows(const QStringList& criteria) const;
     // The first visible window whose title matches the regular expression `title`.
     std::optional<QString> visibleWindow(const QString& title) const;
+    // Whether that window has the keyboard focus, so that keys typed now reach it.
+    bool hasFocus(const QString& title) const;
     // Where that window stands on the screen.
     std::optional<QRect> windowGeometry(const QString& title) const;
     // Moves the pointer to `point` (screen), waits until it is over the window titled `title`,
