@@ -84,7 +84,7 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationDisplayName(QString::fromUtf16(veltrane::app::ProgramTitle));
     session.start();
-    veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.state().settings.language));
+    veltrane::ui::useLanguage(session.state().settings.language);
     veltrane::ClipboardManager manager(*platform, session);
     veltrane::ProgramWindows windows(
         *platform, session, manager, mode,
@@ -110,7 +110,7 @@ int runCopyHelper(int argc, char** argv, const QStringList& arguments)
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::CopyHelper,
                                          QCoreApplication::applicationFilePath());
-    veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.savedLanguage()));
+    veltrane::ui::useLanguage(session.savedLanguage());
     return veltrane::ui::progress::runCopyHelper(arguments, platform->memoryTrimmer.get());
 }
 
@@ -120,7 +120,7 @@ int runRenamer(int argc, char** argv, const QStringList& arguments)
     auto platform = veltrane::platform::createPlatform();
     const veltrane::app::Session session(*platform, StartMode::Renamer,
                                          QCoreApplication::applicationFilePath());
-    veltrane::ui::useLanguage(veltrane::ui::languageNamed(session.savedLanguage()));
+    veltrane::ui::useLanguage(session.savedLanguage());
     return veltrane::ui::renamer::runRenamer(arguments, *platform);
 }
 

@@ -58,11 +58,9 @@ QByteArray formatOptionsLines(const OptionsLines& values)
     return out;
 }
 
-int languageFromOptionsLines(const QList<int>& lines, int current)
+Language languageFromOptionsLines(const QList<int>& lines, Language current)
 {
-    if (lines.isEmpty())
-        return current;
-    return lines.first() == 1 ? 1 : 0;
+    return lines.isEmpty() ? current : languageFromStored(lines.first());
 }
 
 std::optional<QList<int>> readOptionsFile(const QString& path)

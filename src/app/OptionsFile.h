@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Language.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -23,9 +25,9 @@ inline constexpr qint64 OptionsFileMaxBytes = 64 * 1024;
 QList<int> parseOptionsLines(QByteArrayView bytes);
 QByteArray formatOptionsLines(const OptionsLines& values);
 
-// The interface language that line 1 of the leading `lines` gives: 0 (English) and 1 (Russian)
-// as they stand, English for any other number, and `current` when there is no readable line 1.
-int languageFromOptionsLines(const QList<int>& lines, int current);
+// The interface language that line 1 of the leading `lines` stores (English for a number that
+// names none), or `current` when there is no readable line 1.
+Language languageFromOptionsLines(const QList<int>& lines, Language current);
 
 // Nothing when the file is missing, unreadable or larger than OptionsFileMaxBytes; otherwise
 // parseOptionsLines of its content.

@@ -77,20 +77,20 @@ void Session::removeUnfinishedWrites(const DataFolderLocator& locator) const
         removeUnfinishedReplacements(choiceFile.path(), {choiceFile.fileName()});
 }
 
-int Session::savedLanguage() const
+Language Session::savedLanguage() const
 {
     // Read as the main program reads it, which starts in Russian, so that a helper speaks the
     // language of the program that started it.
     const std::optional<QList<int>> lines =
         readOptionsFile(locator().locate().folder + u"/options"_s);
-    return languageFromOptionsLines(lines.value_or(QList<int>()), 1);
+    return languageFromOptionsLines(lines.value_or(QList<int>()), Language::Russian);
 }
 
 void Session::loadOptions(bool firstStart)
 {
     const QRect workArea = m_platform.desktop->workArea();
     m_state.placement = defaultPlacement(workArea);
-    m_state.settings.language = 1;
+    m_state.settings.language = Language::Russian;
     if (firstStart)
         return;
     if (const auto lines = readOptionsFile(m_state.dataFile(u"options"_s)))

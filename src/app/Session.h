@@ -39,7 +39,7 @@ public:
     // The interface language the running instance saved, for a helper process that shows
     // windows of its own: line 1 of the options file read as the main program reads it, Russian
     // without a readable file.
-    int savedLanguage() const;
+    Language savedLanguage() const;
 
     AppState& state() { return m_state; }
     const AppState& state() const { return m_state; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DataFolder.h"
+#include "app/Language.h"
 #include "platform/GlobalHotkeys.h"
 
 #include <QString>
@@ -67,8 +68,7 @@ public:
     // Every option of the table at its value when absent.
     void resetOptionsToDefaults();
 
-    // Interface language: 0 English, 1 Russian.
-    int language = 1;
+    Language language = Language::Russian;
     // Where the data folder is (0 beside the program, 1 the user's folder, 2 chosen) and its path.
     DataFolderMode dataFolderMode = DataFolderMode::UserFolder;
     QString dataFolder;

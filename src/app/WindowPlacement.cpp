@@ -26,7 +26,7 @@ WindowPlacement defaultPlacement(const QRect& workArea)
     return placement;
 }
 
-void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& language,
+void applyOptionsLines(const QList<int>& lines, const QRect& workArea, Language& language,
                        WindowPlacement& placement)
 {
     const auto line = [&lines](int number, int current) {
@@ -43,17 +43,11 @@ void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& lang
     placement.popup = {line(8, placement.popup.x()), line(9, placement.popup.y())};
 }
 
-OptionsLines optionsLinesFor(int language, const WindowPlacement& placement)
+OptionsLines optionsLinesFor(Language language, const WindowPlacement& placement)
 {
-    return {language,
-            placement.mainWindow.x(),
-            placement.mainWindow.y(),
-            placement.editor.x(),
-            placement.editor.y(),
-            placement.editor.width(),
-            placement.editor.height(),
-            placement.popup.x(),
-            placement.popup.y()};
+    return {storedNumber(language),    placement.mainWindow.x(), placement.mainWindow.y(),
+            placement.editor.x(),      placement.editor.y(),     placement.editor.width(),
+            placement.editor.height(), placement.popup.x(),      placement.popup.y()};
 }
 
 } // namespace veltrane::app

@@ -30,11 +30,11 @@ struct WindowPlacement {
 WindowPlacement defaultPlacement(const QRect& workArea);
 
 // The language and placement read from the leading `lines` of an options file. Missing lines
-// keep what the arguments held; a language other than 0 or 1 becomes 0; the editor is at least
+// keep what the arguments held; a number that names no language is English; the editor is at least
 // its minimum size and at most the work area. The main window's place counts as chosen when
 // both of its lines are there.
-void applyOptionsLines(const QList<int>& lines, const QRect& workArea, int& language,
+void applyOptionsLines(const QList<int>& lines, const QRect& workArea, Language& language,
                        WindowPlacement& placement);
-OptionsLines optionsLinesFor(int language, const WindowPlacement& placement);
+OptionsLines optionsLinesFor(Language language, const WindowPlacement& placement);
 
 } // namespace veltrane::app

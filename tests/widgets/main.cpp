@@ -12,7 +12,7 @@ namespace {
 class EnglishAfterEachTest final : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        veltrane::ui::useLanguage(veltrane::ui::Language::English);
+        veltrane::ui::useLanguage(veltrane::app::Language::English);
     }
 };
 
@@ -24,6 +24,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EnglishAfterEachTest);
-    veltrane::ui::useLanguage(veltrane::ui::Language::English);
+    veltrane::ui::useLanguage(veltrane::app::Language::English);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 
 namespace veltrane::ui::about::texts {
 

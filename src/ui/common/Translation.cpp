@@ -20,7 +20,7 @@ namespace {
 // What the process has installed. QCoreApplication keeps its translators in one list for the
 // whole process; each translation lives as long as the process, loaded at its first use.
 struct Installed {
-    std::array<QTranslator, 2> translations;
+    std::array<QTranslator, InterfaceLanguages.size()> translations;
     QTranslator* current = nullptr;
 };
 
@@ -30,22 +30,18 @@ Installed& installed()
     return state;
 }
 
-QString codeOf(Language language)
-{
-    return language == Language::Russian ? u"ru"_s : u"en"_s;
-}
-
 } // namespace
 
-bool useLanguage(Language language)
+bool useLanguage(app::Language language)
 {
     Installed& state = installed();
-    QTranslator& translation = state.translations.at(static_cast<std::size_t>(language));
+    QTranslator& translation =
+        state.translations.at(static_cast<std::size_t>(app::storedNumber(language)));
     if (state.current == &translation)
         return true;
     if (translation.isEmpty()) {
         registerTranslationResources();
-        if (!translation.load(u":/i18n/veltrane_"_s + codeOf(language) + u".qm"_s))
+        if (!translation.load(u":/i18n/veltrane_"_s + interfaceLanguage(language).code + u".qm"_s))
             return false;
     }
     if (state.current)

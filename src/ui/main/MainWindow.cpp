@@ -225,14 +225,14 @@ void MainWindow::buildTrayMenu()
     connect(m_startup, &QAction::triggered, this, &MainWindow::toggleAutostart);
     m_languageMenu = m_menu->addMenu(QString());
     auto* languages = new QActionGroup(this);
-    m_english = m_languageMenu->addAction(mainwindow::EnglishItem.toString());
-    m_russian = m_languageMenu->addAction(mainwindow::RussianItem.toString());
-    for (QAction* item : {m_english, m_russian}) {
+    for (const InterfaceLanguage& language : InterfaceLanguages) {
+        QAction* item = m_languageMenu->addAction(language.name.toString());
         item->setCheckable(true);
         languages->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, chosen = language.language] { chooseLanguage(chosen); });
+        m_languageItems.append(item);
     }
-    connect(m_english, &QAction::triggered, this, [this] { chooseLanguage(0); });
-    connect(m_russian, &QAction::triggered, this, [this] { chooseLanguage(1); });
     // Options, History and About wait for their windows.
     m_options = m_menu->addAction(QString());
     connect(m_options, &QAction::triggered, this, &MainWindow::optionsRequested);
@@ -437,7 +437,7 @@ void MainWindow::applyOptions()
 
 void MainWindow::setLanguage()
 {
-    const int language = m_services.state.settings.language;
+    const app::Language language = m_services.state.settings.language;
     // With hints off the buttons have none: a tooltip with no time to show still shows.
     const bool hints = m_services.state.settings.isOn(app::Option::ShowHints);
     const auto hint = [hints](const QString& text) { return hints ? text : QString(); };
@@ -448,8 +448,7 @@ void MainWindow::setLanguage()
     m_historyItem->setText(mainwindow::HistoryItem.text());
     m_about->setText(mainwindow::AboutItem.text());
     m_exit->setText(mainwindow::ExitItem.text());
-    m_english->setChecked(language == 0);
-    m_russian->setChecked(language == 1);
+    m_languageItems.at(app::storedNumber(language))->setChecked(true);
     m_menuButton->setToolTip(hint(mainwindow::MenuHint.text()));
     m_clear->setToolTip(hint(mainwindow::ClearHint.text()));
     m_showClipboard->setToolTip(hint(mainwindow::ShowClipboardHint.text()));
@@ -574,10 +573,10 @@ void MainWindow::toggleAutostart()
     m_startup->setChecked(m_services.state.settings.autostart);
 }
 
-void MainWindow::chooseLanguage(int language)
+void MainWindow::chooseLanguage(app::Language language)
 {
     m_services.state.settings.language = language;
-    useLanguage(languageNamed(language));
+    useLanguage(language);
     setLanguage();
     Q_EMIT languageChosen();
     m_services.session.saveOptions();

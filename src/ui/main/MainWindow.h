@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Language.h"
 #include "ui/main/SlotButtons.h"
 #include "ui/main/Toolbar.h"
 
@@ -130,7 +131,7 @@ private:
     SlotAt slotAt() const;
     void actOnCursorSlot(void (MainWindow::*action)(int));
     void toggleAutostart();
-    void chooseLanguage(int language);
+    void chooseLanguage(app::Language language);
     void hideWindow(bool unpaintCursor);
     // The tray icon, from which a hidden window comes back, exists while the desktop has a tray.
     bool hasTray() const;
@@ -153,8 +154,8 @@ private:
     QMenu* m_menu = nullptr;
     QMenu* m_languageMenu = nullptr;
     QAction* m_startup = nullptr;
-    QAction* m_english = nullptr;
-    QAction* m_russian = nullptr;
+    // One item a language, in the order of ui::InterfaceLanguages.
+    QList<QAction*> m_languageItems;
     QAction* m_options = nullptr;
     QAction* m_historyItem = nullptr;
     QAction* m_about = nullptr;

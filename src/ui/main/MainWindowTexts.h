@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,9 +15,7 @@ inline constexpr UiText OptionsItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow"
 inline constexpr UiText HistoryItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "History")};
 inline constexpr UiText AboutItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "About")};
 inline constexpr UiText ExitItem{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Exit")};
-// The language items keep their own names in both languages.
-inline constexpr QStringView EnglishItem = u"English";
-inline constexpr QStringView RussianItem = u"Русский";
+// The language items keep their own names in every language (ui::InterfaceLanguages).
 
 // Hints of the toolbar and the pin; the hide button has none.
 inline constexpr UiText MenuHint{"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "Main menu")};

@@ -26,7 +26,7 @@ CommitOutcome OptionsCommit::apply(const OptionsForm& form)
 void OptionsCommit::applyLanguage(const OptionsForm& form)
 {
     m_session.state().settings.language = form.language;
-    useLanguage(languageNamed(form.language));
+    useLanguage(form.language);
     m_session.saveOptions();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "ui/common/BorderlessWindow.h"
 #include "ui/common/GlowButton.h"
+#include "ui/common/Translation.h"
 #include "ui/common/WindowOpacity.h"
 #include "ui/options/DesktopHotkeys.h"
 #include "ui/options/HotkeyEdit.h"
@@ -213,10 +214,11 @@ void OptionsDialog::buildMainPage(QWidget* page)
     m_languageLabel = addLabel(page, {16, 20});
     m_languageList = new QComboBox(page);
     m_languageList->setGeometry(LanguageListGeometry);
-    for (const QStringView item : LanguageItems)
-        m_languageList->addItem(item.toString());
-    connect(m_languageList, &QComboBox::activated, this,
-            [this](int index) { m_form.language = index; });
+    for (const InterfaceLanguage& language : InterfaceLanguages)
+        m_languageList->addItem(language.name.toString());
+    connect(m_languageList, &QComboBox::activated, this, [this](int row) {
+        m_form.language = InterfaceLanguages.at(static_cast<std::size_t>(row)).language;
+    });
 
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
         const auto which = static_cast<OptionSwitch>(i);
@@ -402,7 +404,7 @@ HotkeyCodes OptionsDialog::boxCodes() const
 void OptionsDialog::render()
 {
     const QSignalBlocker quietTrack(m_trackBar);
-    m_languageList->setCurrentIndex(m_form.language);
+    m_languageList->setCurrentIndex(app::storedNumber(m_form.language));
     for (std::size_t i = 0; i < m_checkBoxes.size(); ++i) {
         const QSignalBlocker quiet(m_checkBoxes.at(i));
         m_checkBoxes.at(i)->setChecked(m_form.switches.at(i));

@@ -52,7 +52,7 @@ OptionsForm loadOptionsToForm(const app::AppState& state)
 {
     const app::Settings& settings = state.settings;
     OptionsForm form;
-    form.language = settings.language == 0 ? 0 : 1;
+    form.language = settings.language;
     for (std::size_t i = 0; i < SwitchOptions.size(); ++i)
         form.switches[i] = SwitchOptions[i] ? settings.isOn(*SwitchOptions[i]) : settings.autostart;
     form.trackPosition = trackPositionFor(settings.value(app::Option::AlphaValue));
@@ -74,7 +74,7 @@ void resetPage(OptionsForm& form, OptionsPage page, const FolderPlaces& places)
         form.hotkeys = hotkeysOf(defaults);
         return;
     }
-    form.language = 1;
+    form.language = app::Language::Russian;
     // The log-on entry is on after a first start.
     for (std::size_t i = 0; i < SwitchOptions.size(); ++i)
         form.switches[i] = SwitchOptions[i] ? defaultValue(*SwitchOptions[i]) != 0 : true;

@@ -47,8 +47,7 @@ struct FolderPlaces {
 
 // What the options dialog shows, as plain data: the windows render it and edit it, OK applies it.
 struct OptionsForm {
-    // Index in the language list: 0 English, 1 Russian.
-    int language = 1;
+    app::Language language = app::Language::Russian;
     std::array<bool, SwitchCount> switches{};
     int trackPosition = 0;
     QString limitText;

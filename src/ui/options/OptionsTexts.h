@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 
 #include <QStringView>
 
@@ -39,11 +39,10 @@ inline constexpr UiText XWaylandClipboardNote{
         "compositor passes them on to X11 programs, which is often only while one of Veltrane's "
         "windows has the focus.")};
 
-// These keep one text in both languages.
+// These keep one text in every language.
 inline constexpr QStringView LanguageLabel = u"Выбор языка:";
 inline constexpr QStringView MinimumLabel = u"(min)";
 inline constexpr QStringView MaximumLabel = u"(max)";
-inline constexpr std::array<QStringView, 2> LanguageItems{u"English", u"Русский"};
 
 // The captions of check boxes 1 to 8, in the order of `OptionSwitch`.
 inline constexpr std::array<UiText, 8> SwitchCaptions{{

@@ -1,6 +1,6 @@
 #include "ui/progress/CopyHelperTexts.h"
 
-#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 
 using namespace Qt::StringLiterals;
 

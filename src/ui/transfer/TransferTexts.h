@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FileOperations.h"
-#include "ui/common/Language.h"
+#include "ui/common/UiText.h"
 
 #include <QString>
 #include <QStringView>
@@ -24,7 +24,7 @@ struct TransferLabels {
 // The texts of `operation` in the language in use.
 TransferLabels transferLabels(Operation operation);
 
-// The mode menu speaks Russian in both languages.
+// The mode menu speaks Russian in every language.
 inline constexpr QStringView MoveItem = u"Переместить";
 inline constexpr QStringView CopyItem = u"Скопировать";
 inline constexpr QStringView DeleteItem = u"Удалить";

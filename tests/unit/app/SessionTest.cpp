@@ -42,7 +42,7 @@ TEST_F(SessionTest, FirstStartCreatesTheEntryAndUsesDefaultsUntilExit)
     session.start();
     const app::AppState& state = session.state();
     EXPECT_EQ(state.data.folder, root.filePath(u"data/Quorrin Programs/Veltrane"_s));
-    EXPECT_EQ(state.settings.language, 1);
+    EXPECT_EQ(state.settings.language, app::Language::Russian);
     EXPECT_TRUE(state.settings.autostart);
     EXPECT_EQ(fake.autostart.programPath(), programFile());
     EXPECT_EQ(state.settings.value(Option::AlphaValue), 200);
@@ -64,7 +64,7 @@ TEST_F(SessionTest, LaterStartReadsTheOptionsAndKeepsARemovedEntryRemoved)
         Session first(fake.platform, StartMode::Normal, programFile());
         ASSERT_TRUE(first.claimInstance());
         first.start();
-        first.state().settings.language = 0;
+        first.state().settings.language = app::Language::English;
         first.state().placement.mainWindow = {12, 34};
         ASSERT_TRUE(first.saveOptions());
     }
@@ -72,7 +72,7 @@ TEST_F(SessionTest, LaterStartReadsTheOptionsAndKeepsARemovedEntryRemoved)
     Session second(fake.platform, StartMode::Normal, programFile());
     ASSERT_TRUE(second.claimInstance());
     second.start();
-    EXPECT_EQ(second.state().settings.language, 0);
+    EXPECT_EQ(second.state().settings.language, app::Language::English);
     EXPECT_EQ(second.state().placement.mainWindow, QPoint(12, 34));
     EXPECT_FALSE(second.state().settings.autostart);
     EXPECT_FALSE(fake.autostart.programPath().has_value());
@@ -175,15 +175,15 @@ TEST_F(SessionTest, HelpersReadTheLanguageAsTheMainProgramDoes)
     const struct {
         const char* what;
         std::optional<QByteArray> firstLine;
-        int language;
+        app::Language language;
     } cases[] = {
-        {"English", "0", 0},
-        {"Russian", "1", 1},
-        {"another number", "2", 0},
-        {"a negative number", "-1", 0},
-        {"no number", "abc", 1},
-        {"an empty line", "", 1},
-        {"no options file", std::nullopt, 1},
+        {"English", "0", app::Language::English},
+        {"Russian", "1", app::Language::Russian},
+        {"another number", "2", app::Language::English},
+        {"a negative number", "-1", app::Language::English},
+        {"no number", "abc", app::Language::Russian},
+        {"an empty line", "", app::Language::Russian},
+        {"no options file", std::nullopt, app::Language::Russian},
     };
     ASSERT_TRUE(QDir().mkpath(dataFile({})));
     for (const auto& c : cases) {
@@ -234,7 +234,7 @@ TEST_F(SessionTest, RelocationMovesTheStateAndHandsOverToAFreshInstance)
     EXPECT_EQ(fake.launcher.starts()[0].workingFolder, root.filePath(u"prog"_s));
 
     // The options written at exit go to the new folder.
-    session.state().settings.language = 0;
+    session.state().settings.language = app::Language::English;
     ASSERT_TRUE(session.saveOptions());
     EXPECT_EQ(app::readOptionsFile(target + u"/options"_s)->first(), 0);
 }

@@ -43,25 +43,28 @@ TEST(WindowPlacement, OptionsLinesApplyAndRoundTrip)
     const struct {
         const char* what;
         QList<int> lines;
-        int language;
+        Language language;
         QRect editor;
     } cases[] = {
         {"small editor grows to its minimum",
          {1, 900, 500, 10, 20, 300, 200, 5, 6},
-         1,
+         Language::Russian,
          QRect(10, 20, 440, 409)},
-        {"larger editor kept", {0, 900, 500, 10, 20, 600, 500, 5, 6}, 0, QRect(10, 20, 600, 500)},
+        {"larger editor kept",
+         {0, 900, 500, 10, 20, 600, 500, 5, 6},
+         Language::English,
+         QRect(10, 20, 600, 500)},
         {"absurd editor size limited to the work area",
          {0, 900, 500, -10, -20, 2000000000, 2000000000, 5, 6},
-         0,
+         Language::English,
          QRect(-10, -20, 1920, 1040)},
         {"unknown language becomes English",
          {7, 900, 500, 10, 20, 440, 409, 5, 6},
-         0,
+         Language::English,
          QRect(10, 20, 440, 409)},
     };
     for (const auto& c : cases) {
-        int language = 1;
+        Language language = Language::Russian;
         WindowPlacement placement = defaultPlacement(workArea);
         applyOptionsLines(c.lines, workArea, language, placement);
         EXPECT_EQ(language, c.language) << c.what;
@@ -79,9 +82,9 @@ TEST(WindowPlacement, ShortFileKeepsTheRestOfThePlacement)
     const QRect workArea(0, 0, 1280, 760);
     const WindowPlacement defaults = defaultPlacement(workArea);
     WindowPlacement placement = defaults;
-    int language = 1;
+    Language language = Language::Russian;
     applyOptionsLines({0, 100}, workArea, language, placement);
-    EXPECT_EQ(language, 0);
+    EXPECT_EQ(language, Language::English);
     EXPECT_EQ(placement.mainWindow, QPoint(100, defaults.mainWindow.y()));
     // Half a place is no choice: the window still comes up next to the tray icon.
     EXPECT_FALSE(placement.mainWindowChosen);

@@ -45,7 +45,7 @@ TEST(EditorCounter, LineBreaksCountAsOneSymbolAfterAnEditAndNoneForTheLanguage)
 TEST(EditorCounter, TheLineInBothLanguages)
 {
     EXPECT_EQ(counterLine({2, 7}), u"Lines: 2; Characters: 7"_s);
-    const TextsIn russian(1);
+    const TextsIn russian(veltrane::app::Language::Russian);
     EXPECT_EQ(counterLine({0, 0}), u"Строк: 0; Символов: 0"_s);
 }
 

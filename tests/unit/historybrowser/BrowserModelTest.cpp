@@ -31,8 +31,7 @@ namespace {
 
 using veltrane::test::TextsIn;
 
-constexpr int English = 0;
-constexpr int Russian = 1;
+using enum veltrane::app::Language;
 const QString Token = u"<<!<tiravele>>!>"_s;
 
 // Rows kept in memory, read as the browser reads them; every read is remembered.

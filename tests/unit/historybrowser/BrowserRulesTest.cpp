@@ -36,8 +36,7 @@ namespace {
 [[maybe_unused]] const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
 
-constexpr int English = 0;
-constexpr int Russian = 1;
+using enum veltrane::app::Language;
 const QString Token = u"<<!<tiravele>>!>"_s;
 
 TEST(BrowserScrollRules, OpeningAndSearchEndOnTheLastPage)
@@ -136,7 +135,7 @@ TEST(BrowserCaptions, LabelsAndCaptionsInBothLanguages)
     const HistoryEntry other{2, u"07.03.2024 00:00:01"_s, u"x"_s, u"CF_OTHER"_s, u"1"_s};
     struct Case {
         HistoryEntry entry;
-        int language;
+        veltrane::app::Language language;
         qsizetype row;
         QString caption;
     };

@@ -66,7 +66,7 @@ protected:
 TEST_F(OptionsCommitTest, OkAppliesTheFormAndWritesEveryKeyIntoTheOptionFile)
 {
     OptionsForm form = loaded();
-    form.language = 0;
+    form.language = app::Language::English;
     form.switches = {true, false, false, false, false, false, false, false};
     form.trackPosition = 100;
     form.limitText = u"7"_s;
@@ -77,7 +77,7 @@ TEST_F(OptionsCommitTest, OkAppliesTheFormAndWritesEveryKeyIntoTheOptionFile)
     EXPECT_EQ(outcome.stop, CommitStop::Done);
     EXPECT_FALSE(outcome.moveTo.has_value());
     const app::Settings& settings = state().settings;
-    EXPECT_EQ(settings.language, 0);
+    EXPECT_EQ(settings.language, app::Language::English);
     EXPECT_EQ(app::readOptionsFile(oldFolder() + u"/options"_s)->first(), 0);
     EXPECT_FALSE(settings.autostart);
     EXPECT_FALSE(fake.autostart.programPath().has_value());
@@ -129,7 +129,7 @@ TEST_F(OptionsCommitTest, TheLogOnEntryFollowsWhatIsThereAfterwards)
 TEST_F(OptionsCommitTest, ABadLimitStopsAfterTheHistorySwitch)
 {
     OptionsForm form = loaded();
-    form.language = 0;
+    form.language = app::Language::English;
     form.set(OptionSwitch::PopupOnChange, true);
     form.set(OptionSwitch::Autostart, false);
     form.set(OptionSwitch::SaveHistory, false);
@@ -140,7 +140,7 @@ TEST_F(OptionsCommitTest, ABadLimitStopsAfterTheHistorySwitch)
     EXPECT_EQ(commit.apply(form).stop, CommitStop::BadLimit);
 
     const app::Settings& settings = state().settings;
-    EXPECT_EQ(settings.language, 0);
+    EXPECT_EQ(settings.language, app::Language::English);
     EXPECT_EQ(app::readOptionsFile(oldFolder() + u"/options"_s)->first(), 0);
     EXPECT_TRUE(settings.isOn(Option::PopupOnChange));
     EXPECT_FALSE(fake.autostart.programPath().has_value());

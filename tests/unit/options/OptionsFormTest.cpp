@@ -53,7 +53,7 @@ protected:
 TEST_F(OptionsFormTest, LoadsTheSettingsAndTheSavedHotkeys)
 {
     app::Settings& settings = state.settings;
-    settings.language = 0;
+    settings.language = app::Language::English;
     settings.setValue(Option::PopupOnChange, 1);
     settings.setValue(Option::AlphaOnlyWhenInactive, 0);
     settings.setValue(Option::AlphaValue, 130);
@@ -70,7 +70,7 @@ TEST_F(OptionsFormTest, LoadsTheSettingsAndTheSavedHotkeys)
 
     const OptionsForm form = ui::options::loadOptionsToForm(state);
 
-    EXPECT_EQ(form.language, 0);
+    EXPECT_EQ(form.language, app::Language::English);
     const std::array<bool, ui::options::SwitchCount> switches{true,  false, false, true,
                                                               false, false, true,  false};
     EXPECT_EQ(form.switches, switches);
@@ -97,7 +97,7 @@ TEST_F(OptionsFormTest, OnlyAChosenFolderCanBeEditedAndAMissingOptionFileGivesDe
 TEST_F(OptionsFormTest, DefaultResetsOnlyThePageShown)
 {
     OptionsForm edited;
-    edited.language = 0;
+    edited.language = app::Language::English;
     edited.switches.fill(false);
     edited.set(OptionSwitch::PopupOnChange, true);
     edited.trackPosition = 200;
@@ -109,7 +109,7 @@ TEST_F(OptionsFormTest, DefaultResetsOnlyThePageShown)
 
     OptionsForm main = edited;
     ui::options::resetPage(main, OptionsPage::Main, places);
-    EXPECT_EQ(main.language, 1);
+    EXPECT_EQ(main.language, app::Language::Russian);
     const std::array<bool, ui::options::SwitchCount> switches{false, true, true, true,
                                                               true,  true, true, true};
     EXPECT_EQ(main.switches, switches);

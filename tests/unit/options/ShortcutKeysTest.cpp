@@ -114,7 +114,7 @@ TEST(ShortcutKeysTest, AKeyPressRecordsItsVirtualKeyAndShowsItsName)
         EXPECT_EQ(*code, c.code);
         EXPECT_EQ(shortcutText(*code), QString::fromUtf16(c.text));
         // Key names are the same in both languages.
-        const test::TextsIn russian(1);
+        const test::TextsIn russian(app::Language::Russian);
         EXPECT_EQ(shortcutText(*code), QString::fromUtf16(c.text));
     }
 }
@@ -190,7 +190,7 @@ TEST(ShortcutKeysTest, ACodeWithoutAKeyShowsNoneInTheLanguage)
     // A key stored by hand that has no name of ours shows its number.
     EXPECT_EQ(shortcutText(0x40FF), u"Ctrl+0xFF"_s);
     EXPECT_EQ(shortcutText(0x0007), u"0x07"_s);
-    const test::TextsIn russian(1);
+    const test::TextsIn russian(app::Language::Russian);
     EXPECT_EQ(shortcutText(0), u"Нет"_s);
 }
 

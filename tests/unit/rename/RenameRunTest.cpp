@@ -215,7 +215,7 @@ TEST(RenameListModel, ColumnTitlesFollowTheLanguage)
     int retitled = 0;
     QObject::connect(&model, &RenameListModel::headerDataChanged, [&retitled] { ++retitled; });
     EXPECT_EQ(titles(), (QStringList{u"Old name"_s, u"New name"_s}));
-    const veltrane::test::TextsIn russian(1);
+    const veltrane::test::TextsIn russian(veltrane::app::Language::Russian);
     model.retranslate();
     EXPECT_EQ(retitled, 1);
     EXPECT_EQ(titles(), (QStringList{u"Старое имя"_s, u"Новое имя"_s}));
@@ -246,7 +246,7 @@ TEST(PreviewPage, EscapesPathsAndLinksThemAsFileUrls)
 
 TEST(PreviewPage, RussianTitles)
 {
-    const veltrane::test::TextsIn russian(1);
+    const veltrane::test::TextsIn russian(veltrane::app::Language::Russian);
     const QString page = QString::fromUtf8(previewPage({u"/a"_s}, {u"/b"_s}));
     EXPECT_TRUE(page.contains(u"<title>Предпросмотр</title>"_s));
     EXPECT_TRUE(page.contains(u"<th width=\"12%\" bgcolor=\"#CCCCCC\"><span class=\"стиль2\">"

@@ -297,7 +297,7 @@ TEST(TemplateTags, MenuItemsInOrder)
     EXPECT_EQ(tagCaption(TemplateTags[0]), u"Counter - <<Counter>>"_s);
     EXPECT_EQ(tagCaption(TemplateTags[2]),
               u"File name (without extension) - <<Filename not ext>>"_s);
-    const veltrane::test::TextsIn russian(1);
+    const veltrane::test::TextsIn russian(veltrane::app::Language::Russian);
     EXPECT_EQ(tagCaption(TemplateTags[5]),
               u"Полный путь файла (без имени) - <<Dirname not filename>>"_s);
     EXPECT_EQ(tagCaption(TemplateTags[7]), u"Случайный набор символов - <<Random>>"_s);

@@ -14,6 +14,7 @@ namespace {
 [[maybe_unused]] const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new veltrane::test::QtApplicationEnvironment);
 
+using veltrane::app::Language;
 using veltrane::test::TextsIn;
 
 TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
@@ -47,30 +48,31 @@ TEST(MainWindowTexts, EveryElementHasItsTextInBothLanguages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
         EXPECT_EQ(c.text.text(), c.english);
-        const TextsIn russian(1);
+        const TextsIn russian(Language::Russian);
         EXPECT_EQ(c.text.text(), c.russian);
     }
-    EXPECT_EQ(texts::EnglishItem, u"English"_s);
-    EXPECT_EQ(texts::RussianItem, u"Русский"_s);
+    EXPECT_EQ(interfaceLanguage(Language::English).name, u"English"_s);
+    EXPECT_EQ(interfaceLanguage(Language::Russian).name, u"Русский"_s);
 }
 
 TEST(MainWindowTexts, BuiltLinesFollowTheLanguageAndState)
 {
     struct Case {
-        int language;
+        Language language;
         QString stopTracking;
         QString startTracking;
         QString length;
         QString files;
     };
     const Case cases[] = {
-        {0, u"Stop tracking the clipboard"_s, u"Start tracking the clipboard"_s,
+        {Language::English, u"Stop tracking the clipboard"_s, u"Start tracking the clipboard"_s,
          u"... text length: 11 characters"_s, u"... total files: 4"_s},
-        {1, u"Остановить слежение за буфером обмена"_s, u"Запустить слежение за буфером обмена"_s,
-         u"... длина текста 11 символ(ов)"_s, u"... всего 4 файла(ов)"_s},
+        {Language::Russian, u"Остановить слежение за буфером обмена"_s,
+         u"Запустить слежение за буфером обмена"_s, u"... длина текста 11 символ(ов)"_s,
+         u"... всего 4 файла(ов)"_s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(veltrane::app::storedNumber(c.language));
         const TextsIn language(c.language);
         EXPECT_EQ(texts::trackingHint(false), c.stopTracking);
         EXPECT_EQ(texts::trackingHint(true), c.startTracking);

@@ -25,8 +25,7 @@ namespace {
 
 using veltrane::test::TextsIn;
 
-constexpr int English = 0;
-constexpr int Russian = 1;
+using enum veltrane::app::Language;
 
 PopupContent textContent(const QString& text)
 {
@@ -49,7 +48,7 @@ QStringList paths(int count)
 struct TextCase {
     const char* name;
     QString text;
-    int language;
+    veltrane::app::Language language;
     QString countLine;
 };
 
@@ -104,7 +103,7 @@ TEST(PopupRules, ALongTextIsCutForTheLabelButCountedWhole)
 struct FilesCase {
     const char* name;
     QStringList files;
-    int language;
+    veltrane::app::Language language;
     QString content;
     QString countLine;
 };

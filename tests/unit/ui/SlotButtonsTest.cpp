@@ -32,8 +32,7 @@ static void PrintTo(const SlotButtonContent& content, std::ostream* os)
 
 namespace {
 
-constexpr int English = 0;
-constexpr int Russian = 1;
+using enum veltrane::app::Language;
 
 // Ten pixels for every UTF-16 unit.
 int tenPerUnit(const QString& line)
@@ -142,7 +141,7 @@ TEST(SlotButtons, AFileSlotShowsUpToThreeFilesOrTwoAndACount)
     const QStringList files{u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s, u"/e"_s};
     struct Case {
         qsizetype count;
-        int language;
+        veltrane::app::Language language;
         QStringList notes;
     };
     const Case cases[] = {
@@ -155,7 +154,8 @@ TEST(SlotButtons, AFileSlotShowsUpToThreeFilesOrTwoAndACount)
         {0, English, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.count << " files, language " << c.language);
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " files, language " << veltrane::app::storedNumber(c.language));
         const TextsIn texts(c.language);
         const SlotButtonContent content =
             slotButtonContent(3, fileSlot(files.first(c.count)), fivePerUnit);
@@ -225,7 +225,7 @@ TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTi
     slots.record(2) = fileSlot({u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s}, u"(23:59) "_s);
     SlotButtons buttons(fivePerUnit);
     struct Case {
-        int language;
+        veltrane::app::Language language;
         SlotButtonContent text;
         SlotButtonContent files;
         QString empty;
@@ -241,7 +241,7 @@ TEST(SlotButtons, SwitchingTheLanguageChangesKindWordsEmptyCaptionAndCountsNotTi
          u"<<< Empty slot >>>"_s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(veltrane::app::storedNumber(c.language));
         const TextsIn texts(c.language);
         buttons.repaintSlotButtons(slots.table);
         EXPECT_EQ(buttons.button(1), c.text);

@@ -34,7 +34,7 @@ protected:
         QDir().mkpath(root.filePath(u"data"_s));
         state.program = app::ProgramPaths::of(root.filePath(u"bin/veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
-        test::showInLanguage(state, 0);
+        test::showInLanguage(state, app::Language::English);
     }
 
     // Puts version `version` of a program on the server, signed as its publisher would.
@@ -67,7 +67,7 @@ protected:
     void expectWhole(const AboutWindow& about, const char* what) const
     {
         EXPECT_EQ(test::textFaults(about).join(u'\n').toStdString(), "")
-            << "language " << state.settings.language << ", " << what;
+            << "language " << app::storedNumber(state.settings.language) << ", " << what;
     }
 
     QTemporaryDir root;
@@ -86,7 +86,7 @@ TEST_F(AboutTextFitTest, EveryTextShowsWholeInBothLanguages)
 {
     UpdateService insecure{{state, fake.launcher, publicKey}, u"http://veltrane.quorrin.org"_s};
     AboutWindow insecureWindow{{state, insecure, drag, fake.desktop}};
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(state, language);
 
         server.serve(u"/new_version"_s, "1.8\r\n");

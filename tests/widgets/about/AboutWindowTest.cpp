@@ -70,7 +70,7 @@ protected:
         QDir().mkpath(root.filePath(u"data"_s));
         state.program = app::ProgramPaths::of(root.filePath(u"bin/veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
-        test::showInLanguage(state, 0);
+        test::showInLanguage(state, app::Language::English);
     }
 
     // Shows the window and waits until the check it starts has ended.
@@ -94,7 +94,7 @@ protected:
 };
 
 struct TextsCase {
-    int language;
+    app::Language language;
     QString caption;
     QString button;
     QString checking;
@@ -145,16 +145,19 @@ TEST_P(AboutWindowTexts, EveryStateOfTheCheck)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AboutWindowTexts,
-    ::testing::Values(
-        TextsCase{0, u"About - Veltrane v1.8"_s, u"Update"_s, u"Checking for updates ..."_s,
-                  u"You are already using the latest version."_s,
-                  u"A new version is available: v1.7"_s,
-                  u"Update unavailable. Please check your network settings."_s},
-        TextsCase{1, u"О программе - Veltrane v1.8"_s, u"Обновить"_s, u"Проверка обновлений ..."_s,
-                  u"Вы уже используете самую свежую версию."_s, u"Доступна новая версия v1.7"_s,
-                  u"Обновление недоступно. Проверьте настройки сети."_s}),
+    ::testing::Values(TextsCase{app::Language::English, u"About - Veltrane v1.8"_s, u"Update"_s,
+                                u"Checking for updates ..."_s,
+                                u"You are already using the latest version."_s,
+                                u"A new version is available: v1.7"_s,
+                                u"Update unavailable. Please check your network settings."_s},
+                      TextsCase{app::Language::Russian, u"О программе - Veltrane v1.8"_s,
+                                u"Обновить"_s, u"Проверка обновлений ..."_s,
+                                u"Вы уже используете самую свежую версию."_s,
+                                u"Доступна новая версия v1.7"_s,
+                                u"Обновление недоступно. Проверьте настройки сети."_s}),
     [](const ::testing::TestParamInfo<TextsCase>& param) {
-        return param.param.language == 0 ? std::string("English") : std::string("Russian");
+        return param.param.language == app::Language::English ? std::string("English")
+                                                              : std::string("Russian");
     });
 
 TEST_F(AboutWindowTest, EveryShowChecksAgainAndDeletesTheVersionFile)
@@ -267,10 +270,10 @@ TEST_F(AboutWindowTest, AServerWithoutHttpsIsNamedAsTheReasonAndNeverAsked)
                            u"http://veltrane.quorrin.org"_s};
     AboutWindow about{{state, insecure, drag, fake.desktop}};
     const struct {
-        int language;
+        app::Language language;
         QString text;
-    } cases[] = {{0, u"The update server must be an https address."_s},
-                 {1, u"Сервер обновлений должен быть адресом https."_s}};
+    } cases[] = {{app::Language::English, u"The update server must be an https address."_s},
+                 {app::Language::Russian, u"Сервер обновлений должен быть адресом https."_s}};
     for (const auto& c : cases) {
         test::showInLanguage(state, c.language);
         about.open();

@@ -1,6 +1,5 @@
-#include "ui/common/Language.h"
-
 #include "ui/common/Translation.h"
+#include "ui/common/UiText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,6 +9,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::ui;
+using veltrane::app::Language;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(Translation, AStoredLanguageShowsItsTextsPluralsAndNumbers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        ASSERT_TRUE(useLanguage(languageNamed(c.stored)));
+        ASSERT_TRUE(useLanguage(veltrane::app::languageFromStored(c.stored)));
         EXPECT_EQ(exit.text(), c.exit);
         EXPECT_EQ(bytes.text(2), c.twoBytes);
         // 5 368 709 120 is past an int; its plural form is that of its last digits.

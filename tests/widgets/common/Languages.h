@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../unit/common/TextLanguage.h"
 #include "app/AppState.h"
 #include "ui/common/Translation.h"
 
@@ -8,23 +9,23 @@
 
 namespace veltrane::test {
 
-// What `text()` gives in `language` (0 English, 1 Russian), which stays in use afterwards.
-template <typename Text> auto readIn(int language, Text text)
+// What `text()` gives in `language`, which stays in use afterwards.
+template <typename Text> auto readIn(app::Language language, Text text)
 {
-    ui::useLanguage(ui::languageNamed(language));
+    ui::useLanguage(language);
     return text();
 }
 
 // Shows the windows in `language` without touching any settings, for windows that have none.
-inline void showWindowsIn(int language)
+inline void showWindowsIn(app::Language language)
 {
-    ui::useLanguage(ui::languageNamed(language));
+    ui::useLanguage(language);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
-// Shows the windows in `language` (0 English, 1 Russian) as the language menu does: the settings
-// keep it, its translation is installed, and every window has taken it when this returns.
-inline void showInLanguage(app::AppState& state, int language)
+// Shows the windows in `language` as the language menu does: the settings keep it, its
+// translation is installed, and every window has taken it when this returns.
+inline void showInLanguage(app::AppState& state, app::Language language)
 {
     state.settings.language = language;
     showWindowsIn(language);

@@ -25,7 +25,7 @@ public:
 // 1040 work area) and the log-on entry are in memory, the program and the slots live in a
 // temporary folder. The session is started before the slot table takes its data folder.
 struct SessionWorld {
-    SessionWorld() { test::showInLanguage(session.state(), 0); }
+    SessionWorld() { test::showInLanguage(session.state(), app::Language::English); }
 
     // Another program copies `text`; the capture runs at once.
     void copyText(const QString& text)

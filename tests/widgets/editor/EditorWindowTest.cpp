@@ -123,7 +123,7 @@ TEST_F(EditorWindowTest, OpensATextSlotOnTheTextPageWithItsNumberAndCounter)
     EXPECT_EQ(editor.counterText(), u"Lines: 2; Characters: 8"_s);
 
     // Applying the language leaves line breaks out of the count.
-    test::showInLanguage(session.state(), 1);
+    test::showInLanguage(session.state(), app::Language::Russian);
     editor.setLanguage();
     EXPECT_EQ(editor.counterText(), u"Строк: 2; Символов: 6"_s);
     EXPECT_EQ(editor.button(Command::Layout).toolTip(), u"Исправление раскладки (Ru <--> En)"_s);
@@ -458,12 +458,13 @@ TEST_F(EditorTextFitTest, EveryTextShowsWholeInBothLanguages)
     fake.clipboard.setContentFromOtherProgram(
         {{platform::format::FileList, platform::encodeFileList({u"/home/u/a.txt"_s})}});
     pipeline.captureNow();
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(session.state(), language);
         for (const int slot : {1, 2}) {
             editor.openSlot(slot);
             EXPECT_EQ(test::textFaults(editor).join(u'\n').toStdString(), "")
-                << "language " << language << ", page " << static_cast<int>(editor.currentPage());
+                << "language " << app::storedNumber(language) << ", page "
+                << static_cast<int>(editor.currentPage());
         }
     }
 }

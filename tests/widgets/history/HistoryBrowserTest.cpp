@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        test::showInLanguage(state, 0);
+        test::showInLanguage(state, app::Language::English);
         worker = std::make_unique<history::HistoryWorker>(path(), 0);
         ASSERT_TRUE(worker->isUsable());
         queries = std::make_unique<history::HistoryQueries>(path());
@@ -566,7 +566,7 @@ TEST_F(HistoryBrowserTest, TextsInBothLanguagesWithHintsWhenSwitchedOn)
 {
     fill(1);
     struct Case {
-        int language;
+        app::Language language;
         bool hints;
         QString title;
         QString placeholder;
@@ -575,21 +575,21 @@ TEST_F(HistoryBrowserTest, TextsInBothLanguagesWithHintsWhenSwitchedOn)
         QStringList tips;
     };
     const Case cases[] = {
-        {0,
+        {app::Language::English,
          true,
          u"History - Veltrane v1.8"_s,
          u"Search"_s,
          u"Text (7)"_s,
          u"<<< Empty slot >>>"_s,
          {u"Hide"_s, u"Apply"_s, u"Copy"_s, u"Cut"_s}},
-        {1,
+        {app::Language::Russian,
          true,
          u"История - Veltrane v1.8"_s,
          u"Поиск"_s,
          u"Текст (7)"_s,
          u"<<< Пустой слот >>>"_s,
          {u"Спрятать"_s, u"Применить"_s, u"Копировать"_s, u"Вырезать"_s}},
-        {1,
+        {app::Language::Russian,
          false,
          u"История - Veltrane v1.8"_s,
          u"Поиск"_s,
@@ -673,16 +673,16 @@ TEST_F(HistoryTextFitTest, EveryTextShowsWholeInBothLanguages)
     const QDateTime when(QDate(2024, 12, 25), QTime(23, 59, 59));
     write({history::textRow(u"a text of some length\nwith a second line"_s, when),
            history::fileRow({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s}, when)});
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(state, language);
         QSignalSpy answers(queries.get(), &history::HistoryQueries::idsReady);
         browser->open();
         ASSERT_TRUE(answers.wait());
         EXPECT_EQ(test::textFaults(*browser).join(u'\n').toStdString(), "")
-            << "language " << language;
+            << "language " << app::storedNumber(language);
         browser->rightRelease(1);
         EXPECT_EQ(test::textFaults(*browser).join(u'\n').toStdString(), "")
-            << "language " << language << ", pane open";
+            << "language " << app::storedNumber(language) << ", pane open";
         browser->closeBrowser();
     }
 }

@@ -21,20 +21,20 @@ TEST_F(MainTextFitTest, EveryTextShowsWholeInBothLanguages)
     window.showWindow();
     for (const bool tray : {true, false}) {
         fake.tray.setAvailable(tray);
-        for (const int language : {0, 1}) {
+        for (const app::Language language : test::EveryLanguage) {
             test::showInLanguage(session.state(), language);
             window.setLanguage();
             EXPECT_EQ(test::textFaults(window).join(u'\n').toStdString(), "")
-                << "language " << language << (tray ? ", tray" : ", no tray");
+                << "language " << app::storedNumber(language) << (tray ? ", tray" : ", no tray");
         }
     }
     for (int n = 1; n <= 12; ++n)
         copyText(u"A copied line of text number %1 that is longer than a slot"_s.arg(n));
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(session.state(), language);
         window.setLanguage();
         EXPECT_EQ(test::textFaults(window).join(u'\n').toStdString(), "")
-            << "language " << language << ", twelve slots";
+            << "language " << app::storedNumber(language) << ", twelve slots";
     }
 }
 

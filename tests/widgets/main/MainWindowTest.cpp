@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, CaptionsAndNotesFollowTheSlotsAndTheLanguage)
     EXPECT_EQ(window.slotButton(2).caption(), u"<<< Empty slot >>>"_s);
     EXPECT_FALSE(window.slotButton(2).isEnabled());
 
-    test::showInLanguage(session.state(), 1);
+    test::showInLanguage(session.state(), app::Language::Russian);
     window.setLanguage();
     EXPECT_TRUE(window.slotButton(1).caption().endsWith(u") текст"_s));
     EXPECT_EQ(window.slotButton(2).caption(), u"<<< Пустой слот >>>"_s);
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ATrayThatComesLaterTakesTheWindowBackToHidingAndOneThatGo
     EXPECT_FALSE(window.newVersionLabel().isVisible());
 
     // A panel that goes away leaves the window as the way in, saying why.
-    test::showInLanguage(session.state(), 1);
+    test::showInLanguage(session.state(), app::Language::Russian);
     fake.tray.setAvailable(false);
     EXPECT_EQ(window.trayIcon(), nullptr);
     EXPECT_TRUE(window.isVisible());

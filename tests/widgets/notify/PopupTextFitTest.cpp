@@ -46,13 +46,14 @@ TEST_F(PopupTextFitTest, EveryTextShowsWholeInBothLanguages)
           platform::encodeUnicodeText(QString(1234567, u'x').prepend(u"short\n"_s))}},
         {{platform::format::FileList, platform::encodeFileList(files)}},
     };
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(session.state(), language);
         for (const QList<ClipboardFormat>& content : contents) {
             fake.clipboard.setContentFromOtherProgram(content);
             ASSERT_TRUE(QTest::qWaitFor([this] { return popup.isVisible(); }));
             EXPECT_EQ(test::textFaults(popup).join(u'\n').toStdString(), "")
-                << "language " << language << ": " << popup.countLabel().text().toStdString();
+                << "language " << app::storedNumber(language) << ": "
+                << popup.countLabel().text().toStdString();
         }
     }
 }

@@ -21,6 +21,8 @@ using ui::notify::PopupWindow;
 
 namespace {
 
+using enum app::Language;
+
 QList<ClipboardFormat> textFormats(const QString& text)
 {
     return {{platform::format::UnicodeText, platform::encodeUnicodeText(text)}};
@@ -133,7 +135,7 @@ struct ContentCase {
     const char* name;
     QList<ClipboardFormat> formats;
     bool secret;
-    int language;
+    app::Language language;
     bool shown;
     QString content;
     // Checked when the popup shows.
@@ -147,16 +149,23 @@ TEST_F(PopupWindowTest, AClipboardChangeShowsWhatTheClipboardHolds)
     const QString fourPaths = files.first(4).join(u'\n') + u'\n';
     const QString crlfText = u"abcdefg\r\nhijklmn\r\nop"_s;
     const ContentCase cases[] = {
-        {"three crlf lines of 20 units", textFormats(crlfText), false, 0, true, crlfText, true,
-         u"... text length: 18 characters"_s},
-        {"markup is shown as text", textFormats(u"<b>x</b>"_s), false, 0, true, u"<b>x</b>"_s, true,
-         u"... text length: 8 characters"_s},
-        {"six files", fileFormats(files), false, 0, true, fourPaths, false,
+        {"three crlf lines of 20 units", textFormats(crlfText), false, English, true, crlfText,
+         true, u"... text length: 18 characters"_s},
+        {"markup is shown as text", textFormats(u"<b>x</b>"_s), false, English, true, u"<b>x</b>"_s,
+         true, u"... text length: 8 characters"_s},
+        {"six files", fileFormats(files), false, English, true, fourPaths, false,
          u"... total files: 6"_s},
-        {"six files in Russian", fileFormats(files), false, 1, true, fourPaths, false,
+        {"six files in Russian", fileFormats(files), false, Russian, true, fourPaths, false,
          u"... всего 6 файла(ов)"_s},
-        {"an image only", {{0xC001, QByteArray("\x89PNG", 4)}}, false, 0, false, {}, false, {}},
-        {"secret text", textFormats(u"hunter2"_s), true, 0, false, {}, false, {}},
+        {"an image only",
+         {{0xC001, QByteArray("\x89PNG", 4)}},
+         false,
+         English,
+         false,
+         {},
+         false,
+         {}},
+        {"secret text", textFormats(u"hunter2"_s), true, English, false, {}, false, {}},
     };
     for (const ContentCase& c : cases) {
         SCOPED_TRACE(c.name);

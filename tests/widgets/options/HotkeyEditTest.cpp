@@ -67,7 +67,7 @@ TEST_F(HotkeyEditTest, AModifierAloneRecordsNothingAndBackspaceClears)
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->code(), 0);
     EXPECT_EQ(box->text(), u"None"_s);
-    veltrane::ui::useLanguage(veltrane::ui::Language::Russian);
+    veltrane::ui::useLanguage(veltrane::app::Language::Russian);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(box->text(), u"Нет"_s);
     ASSERT_EQ(edited.size(), 1);

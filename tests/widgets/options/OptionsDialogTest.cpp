@@ -88,7 +88,7 @@ std::string layoutFaults(const QWidget& panel, const QWidget& redNote)
 }
 
 struct BilingualNote {
-    int language;
+    app::Language language;
     QString text;
 };
 
@@ -199,12 +199,12 @@ TEST_F(OptionsDialogTest, TheSystemPageSaysWhichClipboardIsWatchedAndWhatThatMea
     };
     for (const Case& c : cases) {
         fake.platform.clipboardBackend = c.backend;
-        for (const int language : {0, 1}) {
+        for (const app::Language language : test::EveryLanguage) {
             test::showInLanguage(session.state(), language);
             dialog.open();
             dialog.showPage(OptionsPage::System);
             const QString note = dialog.clipboardNote().text();
-            EXPECT_TRUE(note.startsWith(language == 0 ? c.english : c.russian))
+            EXPECT_TRUE(note.startsWith(language == app::Language::English ? c.english : c.russian))
                 << note.toStdString();
             EXPECT_EQ(layoutFaults(*dialog.pages().widget(2), dialog.redNote()), "");
             // Nothing here to set back.
@@ -285,17 +285,17 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
         return texts;
     };
 
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(session.state(), language);
         dialog.open();
         for (const Caption& c : captions)
-            EXPECT_EQ(c.shown(), language == 0 ? c.english : c.russian);
+            EXPECT_EQ(c.shown(), language == app::Language::English ? c.english : c.russian);
         // Every tab shows whole, without scroll arrows.
         EXPECT_LE(dialog.pages().tabBar()->sizeHint().width(), dialog.pages().width());
         const QStringList labels = labelTexts();
         for (const QString& fixed : {u"Выбор языка:"_s, u"(min)"_s, u"(max)"_s})
             EXPECT_TRUE(labels.contains(fixed)) << fixed.toStdString();
-        const QStringList translated = language == 0
+        const QStringList translated = language == app::Language::English
                                            ? QStringList{u"Transparency of the main window:"_s,
                                                          u"0 = all"_s, u"Store data in:"_s}
                                            : QStringList{u"Прозрачность главного окна:"_s,
@@ -314,7 +314,7 @@ TEST_F(OptionsDialogTest, CaptionsInBothLanguages)
     }
     // The third hotkey's label takes two lines in Russian.
     EXPECT_EQ(dialog.hotkeyLabel(3).geometry(), QRect(143, 62, 270, 27));
-    test::showInLanguage(session.state(), 0);
+    test::showInLanguage(session.state(), app::Language::English);
     dialog.open();
     EXPECT_EQ(dialog.hotkeyLabel(3).geometry(), QRect(143, 68, 270, 13));
 }
@@ -428,7 +428,7 @@ TEST_F(OptionsDialogTest, DefaultResetsOnlyThePageShownAndCancelKeepsTheSavedVal
     EXPECT_EQ(dialog.hotkeyBox(2).code(), 0x4071);
     EXPECT_EQ(fake.hotkeys.registered().value(2), 0x4071);
     EXPECT_EQ(session.state().settings.value(Option::HistoryLimit), 300);
-    EXPECT_EQ(session.state().settings.language, 0);
+    EXPECT_EQ(session.state().settings.language, app::Language::English);
     QFile file(optionFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), saved);
@@ -453,7 +453,7 @@ TEST_F(OptionsDialogTest, OkAppliesEverythingAndWritesEveryKeyWithoutARestart)
     EXPECT_EQ(language.size(), 1);
     EXPECT_EQ(settings.size(), 1);
     const app::Settings& applied = session.state().settings;
-    EXPECT_EQ(applied.language, 1);
+    EXPECT_EQ(applied.language, app::Language::Russian);
     EXPECT_TRUE(applied.isOn(Option::PopupOnChange));
     EXPECT_FALSE(applied.isOn(Option::CaptureDelay));
     EXPECT_EQ(applied.value(Option::HistoryLimit), 5);
@@ -645,16 +645,17 @@ TEST_F(OptionsDialogTest, WhereTheDesktopBindsTheKeysEachBoxShowsTheKeysItReport
     fake.hotkeys.setMechanism(HotkeyMechanism::DesktopShortcuts);
 
     struct Shown {
-        int language;
+        app::Language language;
         QString first;
         QString third;
         QString note;
     };
     const Shown languages[] = {
-        {0, u"Desktop: Ctrl+Shift+V"_s, u"Desktop: no keys yet"_s,
+        {app::Language::English, u"Desktop: Ctrl+Shift+V"_s, u"Desktop: no keys yet"_s,
          u"The desktop asks you to confirm these keys and may choose others. You can change "
          u"them in its keyboard settings."_s},
-        {1, u"В системе: Ctrl+Shift+V"_s, u"В системе: клавиши пока не назначены"_s,
+        {app::Language::Russian, u"В системе: Ctrl+Shift+V"_s,
+         u"В системе: клавиши пока не назначены"_s,
          u"Рабочий стол попросит подтвердить эти клавиши и может выбрать другие. Изменить их "
          u"можно в его настройках клавиатуры."_s},
     };
@@ -700,10 +701,12 @@ TEST_F(OptionsDialogTest, WhereNoProgramMayHaveHotkeysThePageShowsTheCommandsToB
 {
     fake.hotkeys.setMechanism(HotkeyMechanism::None);
     const BilingualNote notes[] = {
-        {0, u"This desktop does not let programs set global hotkeys. Bind these commands to keys "
-            u"in its keyboard settings:"_s},
-        {1, u"Этот рабочий стол не даёт программам назначать глобальные горячие клавиши. "
-            u"Назначьте клавиши этим командам в его настройках клавиатуры:"_s},
+        {app::Language::English,
+         u"This desktop does not let programs set global hotkeys. Bind these commands to keys "
+         u"in its keyboard settings:"_s},
+        {app::Language::Russian,
+         u"Этот рабочий стол не даёт программам назначать глобальные горячие клавиши. "
+         u"Назначьте клавиши этим командам в его настройках клавиатуры:"_s},
     };
     for (const BilingualNote& note : notes) {
         test::showInLanguage(session.state(), note.language);
@@ -732,7 +735,7 @@ TEST_F(OptionsDialogTest, WhereNoProgramMayHaveHotkeysThePageShowsTheCommandsToB
 
 TEST_F(OptionsDialogTest, GrabbedKeysShowNothingOfTheDesktopAndFitInBothLanguages)
 {
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(session.state(), language);
         dialog.open();
         dialog.showPage(OptionsPage::Hotkeys);

@@ -34,14 +34,16 @@ TEST_F(OptionsTextFitTest, EveryTextShowsWholeInBothLanguages)
         fake.hotkeys.setMechanism(mechanism);
         // Each language twice over: the second opening lays out again captions that the first
         // one wrapped.
-        for (const int language : {0, 1, 1, 0}) {
+        for (const app::Language language : {app::Language::English, app::Language::Russian,
+                                             app::Language::Russian, app::Language::English}) {
             test::showInLanguage(session.state(), language);
             dialog.open();
             for (const OptionsPage page :
                  {OptionsPage::Main, OptionsPage::Hotkeys, OptionsPage::System}) {
                 dialog.showPage(page);
                 EXPECT_EQ(test::textFaults(dialog).join(u'\n').toStdString(), "")
-                    << "language " << language << ", page " << static_cast<int>(page);
+                    << "language " << app::storedNumber(language) << ", page "
+                    << static_cast<int>(page);
             }
             dialog.cancel();
         }

@@ -53,7 +53,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(root.filePath(u"prog"_s)));
         session.start();
-        test::showInLanguage(session.state(), 0);
+        test::showInLanguage(session.state(), app::Language::English);
         QFile options(session.state().dataFile(u"option"_s));
         ASSERT_TRUE(options.open(QIODevice::WriteOnly));
         options.write("[update]\r\nserver=\r\n");

@@ -1,3 +1,4 @@
+#include "../../unit/common/TextLanguage.h"
 #include "../common/TextFit.h"
 #include "ui/common/Translation.h"
 #include "ui/progress/ProgressWindow.h"
@@ -14,16 +15,16 @@ namespace {
 TEST(ProgressTextFitTest, EveryTextShowsWholeInBothLanguages)
 {
     const QString longPath = u"/home/u/"_s + QString(40, u'ж') + u"/"_s + QString(60, u'w');
-    for (const int language : {0, 1}) {
+    for (const veltrane::app::Language language : veltrane::test::EveryLanguage) {
         for (const Operation operation : {Operation::Copy, Operation::Move, Operation::Delete}) {
-            veltrane::ui::useLanguage(veltrane::ui::languageNamed(language));
+            veltrane::ui::useLanguage(language);
             ProgressWindow window(operation);
             for (const QString& path : {u"/a"_s, longPath}) {
                 window.showProgress({1, 4, 250, 1000, path});
                 window.show();
                 EXPECT_EQ(veltrane::test::textFaults(window).join(u'\n').toStdString(), "")
-                    << "language " << language << ", operation " << static_cast<int>(operation)
-                    << ", " << path.toStdString();
+                    << "language " << veltrane::app::storedNumber(language) << ", operation "
+                    << static_cast<int>(operation) << ", " << path.toStdString();
             }
         }
     }

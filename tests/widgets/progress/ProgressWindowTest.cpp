@@ -24,6 +24,8 @@ using namespace veltrane::ui::progress;
 
 namespace {
 
+using enum veltrane::app::Language;
+
 QPushButton* buttonWithText(const QWidget& parent, const QString& text)
 {
     for (QPushButton* button : parent.findChildren<QPushButton*>()) {
@@ -67,20 +69,20 @@ void answerNextMessage(const QString& caption, std::function<void(QMessageBox&)>
 TEST(ProgressWindow, AppearsOnlyOnceTheTransferHasTakenHalfASecond)
 {
     struct Case {
-        int language;
+        veltrane::app::Language language;
         Operation operation;
         QString title;
         QString cancel;
     };
     const Case cases[] = {
-        {0, Operation::Copy, u"Copying"_s, u"Cancel"_s},
-        {1, Operation::Move, u"Перемещение"_s, u"Отмена"_s},
-        {1, Operation::Delete, u"Удаление"_s, u"Отмена"_s},
+        {English, Operation::Copy, u"Copying"_s, u"Cancel"_s},
+        {Russian, Operation::Move, u"Перемещение"_s, u"Отмена"_s},
+        {Russian, Operation::Delete, u"Удаление"_s, u"Отмена"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         qint64 now = 1000;
-        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        veltrane::ui::useLanguage(c.language);
         WindowedTransferObserver observer(c.operation, [&] { return now; });
         ProgressWindow& window = observer.window();
         TransferProgress progress{1, 4, 250, 1000, u"/home/u/файл один.txt"_s};
@@ -132,23 +134,23 @@ TEST(ErrorMessage, ShowsThePathAndWhyAndAnswersByItsButtons)
 {
     const TransferError error{u"/home/u/папка/файл"_s, TransferProblem::System, EACCES};
     struct Case {
-        int language;
+        veltrane::app::Language language;
         QString click;
         ErrorAnswer answer;
     };
     const Case cases[] = {
-        {0, u"Skip"_s, ErrorAnswer::Skip},
-        {0, u"Cancel"_s, ErrorAnswer::Cancel},
-        {1, u"Пропустить"_s, ErrorAnswer::Skip},
-        {1, u"Отмена"_s, ErrorAnswer::Cancel},
-        {1, {}, ErrorAnswer::Cancel},
+        {English, u"Skip"_s, ErrorAnswer::Skip},
+        {English, u"Cancel"_s, ErrorAnswer::Cancel},
+        {Russian, u"Пропустить"_s, ErrorAnswer::Skip},
+        {Russian, u"Отмена"_s, ErrorAnswer::Cancel},
+        {Russian, {}, ErrorAnswer::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.click.toStdString());
-        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        veltrane::ui::useLanguage(c.language);
         const auto message = createErrorMessage(Operation::Move, error);
         EXPECT_EQ(message->text(),
-                  (c.language == 0 ? u"Cannot move:\n"_s : u"Не удалось переместить:\n"_s) +
+                  (c.language == English ? u"Cannot move:\n"_s : u"Не удалось переместить:\n"_s) +
                       error.path);
         EXPECT_EQ(message->informativeText(), qt_error_string(EACCES));
 

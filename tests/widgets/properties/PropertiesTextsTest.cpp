@@ -12,8 +12,8 @@ namespace {
 
 using veltrane::test::readIn;
 
-constexpr int english = 0;
-constexpr int russian = 1;
+constexpr auto english = veltrane::app::Language::English;
+constexpr auto russian = veltrane::app::Language::Russian;
 
 TEST(PropertiesTexts, SizesInBothLanguages)
 {

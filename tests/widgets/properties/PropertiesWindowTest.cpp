@@ -32,8 +32,8 @@ void PrintTo(const PropertiesSheet::Row& row, std::ostream* os)
 
 namespace {
 
-constexpr int english = 0;
-constexpr int russian = 1;
+constexpr auto english = veltrane::app::Language::English;
+constexpr auto russian = veltrane::app::Language::Russian;
 
 class PropertiesWindowTest : public ::testing::Test, protected test::TempFiles {
 protected:
@@ -221,7 +221,7 @@ TEST_F(PropertiesTextFitTest, EveryTextShowsWholeInBothLanguages)
         {path(u"shortcut"_s)},
         {path(u"photo.jpg"_s), path(u"docs"_s), path(u"gone.txt"_s)},
     };
-    for (const int language : {0, 1}) {
+    for (const veltrane::app::Language language : veltrane::test::EveryLanguage) {
         veltrane::test::showWindowsIn(language);
         PropertiesWindow window;
         for (const QStringList& paths : lists) {
@@ -230,7 +230,8 @@ TEST_F(PropertiesTextFitTest, EveryTextShowsWholeInBothLanguages)
             // The window lays out the texts of the finished count as the user sees them.
             QCoreApplication::processEvents();
             EXPECT_EQ(veltrane::test::textFaults(window).join(u'\n').toStdString(), "")
-                << "language " << language << ", " << paths.join(u' ').toStdString();
+                << "language " << veltrane::app::storedNumber(language) << ", "
+                << paths.join(u' ').toStdString();
         }
     }
 }

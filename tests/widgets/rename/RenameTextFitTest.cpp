@@ -1,3 +1,4 @@
+#include "../../unit/common/TextLanguage.h"
 #include "../common/TextFit.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakeServices.h"
@@ -30,7 +31,7 @@ TEST(RenameTextFitTest, EveryTextShowsWholeInBothLanguages)
     ui::DragState drag;
     platform::fake::FakeDesktop desktop;
     platform::fake::FakeClipboard clipboard;
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         RenameWindowServices services{
             drag,
             desktop,
@@ -40,11 +41,11 @@ TEST(RenameTextFitTest, EveryTextShowsWholeInBothLanguages)
             preview.path(),
             7,
         };
-        veltrane::ui::useLanguage(veltrane::ui::languageNamed(language));
+        veltrane::ui::useLanguage(language);
         RenameWindow window(std::move(services), {file.fileName()});
         window.show();
         EXPECT_EQ(test::textFaults(window).join(u'\n').toStdString(), "")
-            << "language " << language;
+            << "language " << app::storedNumber(language);
     }
 }
 

@@ -123,21 +123,22 @@ TEST_F(RenameWindowTest, OpensWithTheListAndItsNewNames)
 TEST_F(RenameWindowTest, CaptionsFollowTheLanguage)
 {
     struct Case {
-        int language;
+        veltrane::app::Language language;
         QString title;
         QString rename;
         QString nameCaseItem;
         QString oldColumn;
     };
     const Case cases[] = {
-        {0, u"Rename files by template - Veltrane"_s, u"Rename"_s, u"UPPERCASE"_s, u"Old name"_s},
-        {1, u"Переименование файлов по шаблону - Veltrane"_s, u"Переименовать"_s,
-         u"ВЕРХНИЙ РЕГИСТР"_s, u"Старое имя"_s},
+        {veltrane::app::Language::English, u"Rename files by template - Veltrane"_s, u"Rename"_s,
+         u"UPPERCASE"_s, u"Old name"_s},
+        {veltrane::app::Language::Russian, u"Переименование файлов по шаблону - Veltrane"_s,
+         u"Переименовать"_s, u"ВЕРХНИЙ РЕГИСТР"_s, u"Старое имя"_s},
     };
     // An open window takes every change of language.
     const auto window = open({});
     for (const Case& c : cases) {
-        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        veltrane::ui::useLanguage(c.language);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->renameButton()->text(), c.rename);
@@ -459,7 +460,7 @@ TEST_F(RenameWindowTest, DroppedFilesAreAppendedOnce)
 
 TEST_F(RenameWindowTest, PreviewWritesThePageAndOpensIt)
 {
-    veltrane::ui::useLanguage(veltrane::ui::Language::Russian);
+    veltrane::ui::useLanguage(veltrane::app::Language::Russian);
     const auto window = open({make(u"a&b.txt"_s)});
     window->previewButton()->click();
     ASSERT_EQ(m_opened.size(), 1);

@@ -40,6 +40,8 @@ using ui::transfer::transferLabels;
 
 namespace {
 
+using enum app::Language;
+
 // A picker that runs a check while it is open and then answers like the user would.
 class WatchedPicker final : public platform::FolderPicker {
 public:
@@ -81,7 +83,7 @@ protected:
         state.program = app::ProgramPaths::of(root.filePath(u"prog/veltrane"_s));
         state.data.folder = root.filePath(u"data"_s);
         QDir().mkpath(state.data.folder);
-        test::showInLanguage(state, 0);
+        test::showInLanguage(state, English);
     }
 
     ~TransferDialogTest() override
@@ -154,10 +156,10 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
 {
     const struct {
         Operation mode;
-        int language;
+        app::Language language;
     } cases[] = {
-        {Operation::Move, 0}, {Operation::Move, 1},   {Operation::Copy, 0},
-        {Operation::Copy, 1}, {Operation::Delete, 0}, {Operation::Delete, 1},
+        {Operation::Move, English}, {Operation::Move, Russian},   {Operation::Copy, English},
+        {Operation::Copy, Russian}, {Operation::Delete, English}, {Operation::Delete, Russian},
     };
     for (const auto& c : cases) {
         TransferDialog fresh(state, drag, fake.launcher, picker, fake.desktop);
@@ -169,9 +171,10 @@ TEST_F(TransferDialogTest, SetLabelsFollowsTheModeAndTheLanguage)
                                 fresh.executeButton().text()};
         const TransferLabels labels = transferLabels(c.mode);
         const QStringList expected{labels.listHeading, labels.folderHeading, labels.executeCaption};
-        EXPECT_EQ(shown, expected) << static_cast<int>(c.mode) << ' ' << c.language;
+        EXPECT_EQ(shown, expected)
+            << static_cast<int>(c.mode) << ' ' << app::storedNumber(c.language);
         EXPECT_EQ(fresh.folderField().text(), state.destinationFolder)
-            << static_cast<int>(c.mode) << ' ' << c.language;
+            << static_cast<int>(c.mode) << ' ' << app::storedNumber(c.language);
         EXPECT_EQ(fresh.mode(), c.mode);
     }
 }
@@ -497,7 +500,7 @@ TEST_F(TransferDialogTest, ShownCentredOnTheEditor)
 
 TEST_F(TransferDialogTest, ActivationAppliesTheLabels)
 {
-    test::showInLanguage(state, 0);
+    test::showInLanguage(state, English);
     state.destinationFolder = u"/dest"_s;
     dialog.setMode(Operation::Move);
     dialog.showCentredOn(QRect(100, 100, 440, 400));
@@ -549,7 +552,7 @@ protected:
 TEST_F(TransferTextFitTest, EveryTextShowsWholeInBothLanguages)
 {
     dialog.setFiles({u"/home/u/a.txt"_s, u"/home/u/b.txt"_s});
-    for (const int language : {0, 1}) {
+    for (const app::Language language : test::EveryLanguage) {
         test::showInLanguage(state, language);
         for (const Operation mode : {Operation::Move, Operation::Copy, Operation::Delete}) {
             dialog.setFolderFieldVisible(mode != Operation::Delete);
@@ -557,7 +560,8 @@ TEST_F(TransferTextFitTest, EveryTextShowsWholeInBothLanguages)
             dialog.setLabels();
             dialog.show();
             EXPECT_EQ(test::textFaults(dialog).join(u'\n').toStdString(), "")
-                << "language " << language << ", mode " << static_cast<int>(mode);
+                << "language " << app::storedNumber(language) << ", mode "
+                << static_cast<int>(mode);
         }
     }
 }

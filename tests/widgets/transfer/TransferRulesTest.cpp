@@ -9,6 +9,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace veltrane::ui::transfer;
+using enum veltrane::app::Language;
 
 TEST(TransferRules, TheDialogIsCentredWithHalvesRoundedTowardZero)
 {
@@ -84,33 +85,35 @@ TEST(TransferTexts, EveryModeHasItsTextsInBothLanguages)
 {
     const struct {
         Operation mode;
-        int language;
+        veltrane::app::Language language;
         TransferLabels expected;
     } cases[] = {
         {Operation::Move,
-         0,
+         English,
          {u"The following files will be moved:"_s, u"They will be moved to the folder:"_s,
           u"Move"_s}},
         {Operation::Move,
-         1,
+         Russian,
          {u"Будет выполнено перемещение следующих файлов:"_s,
           u"Перемещение будет выполнено в папку:"_s, u"Переместить"_s}},
         {Operation::Copy,
-         0,
+         English,
          {u"The following files will be copied:"_s, u"They will be copied to the folder:"_s,
           u"Copy"_s}},
         {Operation::Copy,
-         1,
+         Russian,
          {u"Будет выполнено копирование следующих файлов:"_s,
           u"Копирование будет выполнено в папку:"_s, u"Копировать"_s}},
-        {Operation::Delete, 0, {u"The following files will be deleted:"_s, QString(), u"Delete"_s}},
         {Operation::Delete,
-         1,
+         English,
+         {u"The following files will be deleted:"_s, QString(), u"Delete"_s}},
+        {Operation::Delete,
+         Russian,
          {u"Будет выполнено удаление следующих файлов:"_s, QString(), u"Удалить"_s}},
     };
     for (const auto& c : cases) {
-        veltrane::ui::useLanguage(veltrane::ui::languageNamed(c.language));
+        veltrane::ui::useLanguage(c.language);
         EXPECT_EQ(transferLabels(c.mode), c.expected)
-            << static_cast<int>(c.mode) << ' ' << c.language;
+            << static_cast<int>(c.mode) << ' ' << veltrane::app::storedNumber(c.language);
     }
 }

@@ -5,15 +5,6 @@
 
 namespace veltrane::ui {
 
-// The interface language as the settings store it.
-enum class Language : int { English = 0, Russian = 1 };
-
-// The language a stored value names; any value but Russian's names English.
-constexpr Language languageNamed(int stored)
-{
-    return stored == static_cast<int>(Language::Russian) ? Language::Russian : Language::English;
-}
-
 // A text of the interface: its English source and the context of its translation, marked for
 // lupdate with QT_TRANSLATE_NOOP where it is written. text() gives it in the language installed
 // at that moment (see useLanguage); a text without a source is empty in every language.
