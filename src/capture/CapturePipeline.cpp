@@ -245,4 +245,13 @@ void CapturePipeline::restore(int n)
         noteChange(false);
 }
 
+void CapturePipeline::useSlot(int n)
+{
+    if (n < 1 || n > m_table.usedCount())
+        return;
+    restore(n);
+    if (m_state.settings.isOn(app::Option::MoveToEndWhenUsed))
+        m_table.moveToNewest(n);
+}
+
 } // namespace veltrane::capture

@@ -100,6 +100,9 @@ public:
     // the popup but never the capture; a change by another program afterwards is captured as
     // usual. The user's tracking switch is left as it is.
     void restore(int n);
+    // Slot `n` back on the clipboard as a click on its button puts it: restored, then moved to the
+    // newest slot when the option to move a used slot to the end is on. Nothing for an empty slot.
+    void useSlot(int n);
 
     // The entry the captures took last: its kind, text and file list. A capture without either
     // keeps the kind and the text and empties the file list.

@@ -31,29 +31,6 @@ ButtonVisibility buttonsFor(capture::EditedSlot edited, capture::EditedKind kind
     return {!textEmpty, capture::isAcceptOffered(edited, kind, textEmpty)};
 }
 
-QStringList existingPaths(QStringView source, const QString& base,
-                          const std::function<bool(const QString&)>& exists)
-{
-    QStringList paths;
-    for (const QString& path : capture::absoluteEditorPaths(source, base)) {
-        if (exists(path))
-            paths.append(path);
-    }
-    return paths;
-}
-
-QStringList existingPaths(QStringView source, const std::function<bool(const QString&)>& exists)
-{
-    return existingPaths(source, capture::editorPathBase(), exists);
-}
-
-bool pathExists(const QString& path)
-{
-    // A dangling symbolic link still names something that the file commands can act on.
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 RunTarget runTargetFor(const QString& text, const QString& base)
 {
     if (text.isEmpty())

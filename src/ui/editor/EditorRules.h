@@ -44,16 +44,6 @@ struct ButtonVisibility {
 };
 ButtonVisibility buttonsFor(capture::EditedSlot edited, capture::EditedKind kind, bool textEmpty);
 
-// The paths a files-page command acts on: every non-empty line of `source`, made absolute against
-// `base` (capture::absoluteEditorPath), that names an existing file or folder. The paths are
-// checked, shown and handed over in that form, so each names the same item for every reader.
-// `exists` asks the file system.
-QStringList existingPaths(QStringView source, const QString& base,
-                          const std::function<bool(const QString&)>& exists);
-// The same against capture::editorPathBase().
-QStringList existingPaths(QStringView source, const std::function<bool(const QString&)>& exists);
-bool pathExists(const QString& path);
-
 // What "Run" does with a text.
 enum class RunAction {
     // An existing executable file: start it.

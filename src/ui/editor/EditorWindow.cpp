@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "capture/CopyFiles.h"
 #include "capture/EditedSlotTracker.h"
+#include "capture/PutOnClipboard.h"
 #include "capture/SlotTable.h"
 #include "files/HandOverList.h"
 #include "platform/Platform.h"
@@ -578,7 +579,7 @@ void EditorWindow::run()
 
 QStringList EditorWindow::commandPaths() const
 {
-    return existingPaths(sourceText(), capture::editorPathBase(), &pathExists);
+    return capture::existingPaths(sourceText(), &capture::pathExists);
 }
 
 void EditorWindow::copyFiles(bool cut)

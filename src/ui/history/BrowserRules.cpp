@@ -1,9 +1,6 @@
 #include "ui/history/BrowserRules.h"
 
-#include "capture/CopyFiles.h"
 #include "capture/EditorAccept.h"
-#include "platform/Clipboard.h"
-#include "ui/editor/EditorRules.h"
 #include "ui/history/BrowserTexts.h"
 
 #include <algorithm>
@@ -112,24 +109,6 @@ QString withLineBreaks(const QString& paneText, bool crLf)
     QString text = paneText;
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
     return text;
-}
-
-bool putOnClipboard(platform::Clipboard& clipboard, QStringView kind, const QString& source,
-                    bool cut, const PathCheck& exists)
-{
-    if (kind == history::TextKind) {
-        clipboard.clear();
-        clipboard.setText(source);
-        return true;
-    }
-    if (kind != history::FileListKind)
-        return false;
-    const QStringList paths = editor::existingPaths(source, exists);
-    if (paths.isEmpty())
-        return false;
-    clipboard.clear();
-    capture::copyFilesToClipboard(clipboard, paths, cut);
-    return false;
 }
 
 } // namespace veltrane::ui::browser

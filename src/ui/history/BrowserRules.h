@@ -6,12 +6,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
-
-namespace veltrane::platform {
-class Clipboard;
-}
-
 namespace veltrane::ui::browser {
 
 // The rules of the history browser that do not need its widgets.
@@ -68,15 +62,5 @@ bool usesCrLf(QStringView text);
 // The pane's text, whose line breaks are LF, with CR LF breaks again when `crLf` is set, so an
 // edited entry keeps the line breaks it had.
 QString withLineBreaks(const QString& paneText, bool crLf);
-
-// Asks the file system whether a path names a file or a folder.
-using PathCheck = std::function<bool(const QString&)>;
-
-// Puts `source` on the clipboard as an entry of `kind`: a text goes on it as it is; of a file
-// list the lines that name an existing file or folder go on it as files to copy, or to move
-// when `cut` is set, and nothing happens when there is none. The clipboard is emptied first.
-// Returns whether a text went on the clipboard.
-bool putOnClipboard(platform::Clipboard& clipboard, QStringView kind, const QString& source,
-                    bool cut, const PathCheck& exists);
 
 } // namespace veltrane::ui::browser

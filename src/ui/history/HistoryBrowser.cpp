@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Version.h"
+#include "capture/PutOnClipboard.h"
 #include "history/HistoryQueries.h"
 #include "history/HistoryWorker.h"
 #include "platform/Clipboard.h"
@@ -11,7 +12,6 @@
 #include "ui/common/PictureButton.h"
 #include "ui/common/TextRows.h"
 #include "ui/common/pictures/Pictures.h"
-#include "ui/editor/EditorRules.h"
 #include "ui/history/BrowserTexts.h"
 
 #include <QCloseEvent>
@@ -346,8 +346,9 @@ void HistoryBrowser::leftClick(int k)
     const std::optional<history::HistoryEntry> entry = m_model.entry(k);
     if (!entry)
         return;
-    putOnClipboard(m_services.clipboard, entry->kind, history::fromStoredForm(entry->storedText),
-                   false, &editor::pathExists);
+    capture::putHistoryEntry(m_services.clipboard, entry->kind,
+                             history::fromStoredForm(entry->storedText), false,
+                             &capture::pathExists);
 }
 
 void HistoryBrowser::rightRelease(int k)
@@ -405,7 +406,8 @@ void HistoryBrowser::copyFromPane(bool cut)
                                ? cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n')
                                : m_pane->toPlainText();
     const bool text =
-        putOnClipboard(m_services.clipboard, m_model.openKind(), source, cut, &editor::pathExists);
+        capture::putHistoryEntry(m_services.clipboard, m_model.openKind(), source, cut,
+                                 &capture::pathExists) == capture::PutOutcome::Text;
     if (!cut || !text)
         return;
     if (selected)

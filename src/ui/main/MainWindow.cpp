@@ -298,9 +298,7 @@ void MainWindow::restoreSlot(int n)
 {
     if (n < 1 || n > m_services.slots.usedCount())
         return;
-    m_services.capture.restore(n);
-    if (m_services.state.settings.isOn(app::Option::MoveToEndWhenUsed))
-        m_services.slots.moveToNewest(n);
+    m_services.capture.useSlot(n);
     repaintSlotButtons();
     if (!m_pinned && m_tray)
         hide();

@@ -2,6 +2,7 @@
 
 #include "../common/QtApplicationEnvironment.h"
 #include "../common/TextLanguage.h"
+#include "capture/PutOnClipboard.h"
 #include "files/HandOverList.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@ using namespace Qt::StringLiterals;
 using namespace veltrane::ui::editor;
 using veltrane::capture::EditedKind;
 using veltrane::capture::EditedSlot;
+using veltrane::capture::existingPaths;
+using veltrane::capture::pathExists;
 
 namespace {
 

@@ -2,11 +2,6 @@
 
 #include "../common/QtApplicationEnvironment.h"
 #include "../common/TextLanguage.h"
-#include "platform/fake/FakeClipboard.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +10,6 @@
 using namespace Qt::StringLiterals;
 using namespace veltrane::ui::browser;
 using veltrane::history::HistoryEntry;
-using veltrane::platform::fake::FakeClipboard;
 using veltrane::test::TextsIn;
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -192,56 +186,6 @@ TEST(BrowserPane, AnEditedEntryKeepsItsLineBreaks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(withLineBreaks(c.pane, c.crLf), c.stored) << c.pane.toStdString();
-}
-
-class BrowserClipboard : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QFile file(dir.filePath(u"file"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_s));
-        clipboard.setText(u"before"_s);
-    }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString clipboardText() const { return clipboard.readNow()->text(); }
-    QStringList clipboardFiles() const { return clipboard.readNow()->fileList(); }
-
-    QTemporaryDir dir;
-    mutable FakeClipboard clipboard;
-    const PathCheck exists = [](const QString& p) { return QFileInfo::exists(p); };
-};
-
-TEST_F(BrowserClipboard, ATextGoesOnTheClipboardAsItIs)
-{
-    for (const bool cut : {false, true}) {
-        EXPECT_TRUE(putOnClipboard(clipboard, u"CF_TEXT", u"say \"hi\"\n"_s, cut, exists));
-        EXPECT_EQ(clipboardText(), u"say \"hi\"\n"_s);
-        EXPECT_FALSE(clipboard.readNow()->hasFileList());
-    }
-}
-
-TEST_F(BrowserClipboard, TheExistingPathsOfAFileListGoAsFilesToCopyOrMove)
-{
-    const QString lines = path(u"file"_s) + u"\r\n\r\n"_s + path(u"gone"_s) + u"\r\n"_s +
-                          path(u"folder"_s) + u"\r\n"_s;
-    for (const bool cut : {false, true}) {
-        EXPECT_FALSE(putOnClipboard(clipboard, u"CF_HDROP", lines, cut, exists));
-        EXPECT_EQ(clipboardFiles(), (QStringList{path(u"file"_s), path(u"folder"_s)}));
-        EXPECT_EQ(clipboard.lastFileListWasCut(), cut);
-        EXPECT_FALSE(clipboard.readNow()->hasText());
-    }
-}
-
-TEST_F(BrowserClipboard, NothingChangesWithoutAnExistingPathOrForAnotherKind)
-{
-    const QString gone = path(u"gone"_s) + u"\r\n"_s + path(u"also gone"_s) + u"\r\n"_s;
-    EXPECT_FALSE(putOnClipboard(clipboard, u"CF_HDROP", gone, false, exists));
-    EXPECT_FALSE(putOnClipboard(clipboard, u"CF_HDROP", QString(), true, exists));
-    EXPECT_FALSE(putOnClipboard(clipboard, u"CF_OTHER", u"text"_s, false, exists));
-    EXPECT_EQ(clipboardText(), u"before"_s);
 }
 
 } // namespace
