@@ -10,6 +10,9 @@
 #include "app/TerminationSignals.h"
 #include "app/Version.h"
 #include "control/ActionCommand.h"
+#include "control/ClipboardCommands.h"
+#include "control/CommandLine.h"
+#include "control/ControlClient.h"
 #include "control/ControlServer.h"
 #include "platform/PeerCredentials.h"
 #include "platform/Platform.h"
@@ -55,13 +58,18 @@ QString controlSocketPath()
     return veltrane::control::controlSocketPath(veltrane::platform::sessionRuntimeFolder());
 }
 
-// The channel by which `veltrane action NAME`, bound to a key by the desktop, runs a hotkey action
-// here. The program works on without it.
-std::unique_ptr<veltrane::control::ControlServer> takeCommands(veltrane::ui::HotkeyActions& actions)
+// The channel by which the command line reaches this instance: `veltrane action NAME`, bound to a
+// key by the desktop, runs a hotkey action here; `veltrane list`, `get`, `search` and the others
+// read and use the slots and the history. The program works on without it.
+std::unique_ptr<veltrane::control::ControlServer>
+takeCommands(veltrane::ui::HotkeyActions& actions, veltrane::platform::Platform& platform,
+             veltrane::ClipboardManager& manager)
 {
     veltrane::control::CommandTable commands;
     commands.add(veltrane::control::ActionCommandWord,
                  veltrane::control::actionCommand([&actions](int id) { actions.run(id); }));
+    veltrane::control::addClipboardCommands(
+        commands, {manager.slots(), manager.capture(), *platform.clipboard, manager.history()});
     auto server = std::make_unique<veltrane::control::ControlServer>(
         std::move(commands), veltrane::platform::createPeerCredentials());
     server->listen(controlSocketPath());
@@ -92,7 +100,7 @@ int runClipboardManager(int argc, char** argv, StartMode mode)
     // A main-window-only start has no hotkey actions, nor takes commands.
     std::unique_ptr<veltrane::control::ControlServer> commands;
     if (veltrane::ui::HotkeyActions* actions = windows.hotkeyActions())
-        commands = takeCommands(*actions);
+        commands = takeCommands(*actions, *platform, manager);
     manager.start();
     // Building the windows freed more heap than it keeps (rendered pictures, font set-up); it goes
     // back to the system before the program settles in the tray.
@@ -124,17 +132,19 @@ int runRenamer(int argc, char** argv, const QStringList& arguments)
     return veltrane::ui::renamer::runRenamer(arguments, *platform);
 }
 
-// `action NAME` only asks the running instance: it needs no window system, and it never takes the
-// instance lock or starts a clipboard manager of its own.
-int runActionClient(int argc, char** argv, const QStringList& arguments)
+// A command of the command line only asks the running instance: it needs no window system, and it
+// never takes the instance lock or starts a clipboard manager of its own.
+int runCommandLine(int argc, char** argv, const QStringList& arguments)
 {
     const QCoreApplication app(argc, argv);
+    QFile in;
     QFile out;
     QFile err;
+    in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
     const veltrane::control::ControlClient client(controlSocketPath(), std::chrono::seconds(5));
-    return veltrane::control::runActionClient(arguments.mid(1), client, out, err);
+    return veltrane::control::runCommandLine(arguments, client, in, out, err);
 }
 
 int runHelper(int argc, char** argv, StartMode mode, const QStringList& arguments)
@@ -168,7 +178,7 @@ int main(int argc, char** argv)
         return runCopyHelper(argc, argv, arguments);
     if (mode == StartMode::Renamer)
         return runRenamer(argc, argv, arguments);
-    if (mode == StartMode::Action)
-        return runActionClient(argc, argv, arguments);
+    if (mode == StartMode::Command)
+        return runCommandLine(argc, argv, arguments);
     return runHelper(argc, argv, mode, arguments);
 }

@@ -12,11 +12,12 @@ enum class StartMode {
     Renamer,        // renames a handed-over list of files
     Reboot,         // starts a fresh instance once the running one has ended
     Update,         // swaps a downloaded version in and starts it
-    Action,         // asks the running instance to run one of its hotkey actions
+    Command,        // a command of the command line: asks the running instance, or says how
+                    // to call the program
 };
 
-// `arguments` are the program's arguments without the program name. Command words match exactly,
-// letter case included; anything else is a normal start.
+// `arguments` are the program's arguments without the program name. Start and command words match
+// exactly, letter case included; anything else is a normal start.
 StartMode startModeFor(const QStringList& arguments);
 
 } // namespace veltrane::app

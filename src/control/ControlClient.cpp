@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QLocalSocket>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace veltrane::control {
@@ -23,7 +25,8 @@ ControlClient::ControlClient(QString socketPath, std::chrono::milliseconds silen
     : m_socketPath(std::move(socketPath)), m_silenceLimit(silenceLimit)
 {}
 
-int ControlClient::run(const Request& request, QIODevice& out, QIODevice& err) const
+int ControlClient::run(const Request& request, QIODevice& out, QIODevice& err,
+                       const QByteArray* input) const
 {
     const std::optional<QByteArray> payload = encodeRequest(request);
     if (!payload)
@@ -41,6 +44,13 @@ int ControlClient::run(const Request& request, QIODevice& out, QIODevice& err) c
                             : u"cannot reach the running Veltrane: %1"_s.arg(socket.errorString()));
     }
     socket.write(encodeFrame(FrameKind::Request, *payload));
+    if (input) {
+        for (qsizetype at = 0; at < input->size(); at += MaxInputFrameBytes)
+            socket.write(encodeFrame(FrameKind::Input,
+                                     QByteArrayView(*input).sliced(
+                                         at, std::min(MaxInputFrameBytes, input->size() - at))));
+        socket.write(encodeFrame(FrameKind::Input, {}));
+    }
     socket.flush();
 
     FrameReader reader(MaxAnswerFrameBytes);
@@ -58,6 +68,7 @@ int ControlClient::run(const Request& request, QIODevice& out, QIODevice& err) c
                     return static_cast<quint8>(frame->payload[0]);
                 [[fallthrough]];
             case FrameKind::Request:
+            case FrameKind::Input:
                 return failWith(err, ExitCode::NotRunning,
                                 u"the running Veltrane gave an answer this one cannot read"_s);
             }

@@ -18,8 +18,10 @@ public:
     ControlClient(QString socketPath, std::chrono::milliseconds silenceLimit);
 
     // Writes the answer's output to `out` and its messages to `err`; returns the exit code the
-    // instance answered with, or NotRunning, with a message, when none answered.
-    int run(const Request& request, QIODevice& out, QIODevice& err) const;
+    // instance answered with, or NotRunning, with a message, when none answered. `input`, when
+    // given, goes after the request, for a command that reads it.
+    int run(const Request& request, QIODevice& out, QIODevice& err,
+            const QByteArray* input = nullptr) const;
 
 private:
     QString m_socketPath;

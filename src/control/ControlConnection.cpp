@@ -6,10 +6,20 @@
 #include <QLocalSocket>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace veltrane::control {
+namespace {
+
+QString sizeText(qsizetype bytes)
+{
+    constexpr qsizetype MiB = 1024 * 1024;
+    return bytes % MiB == 0 ? u"%1 MiB"_s.arg(bytes / MiB) : u"%1 bytes"_s.arg(bytes);
+}
+
+} // namespace
 
 ControlConnection::ControlConnection(QLocalSocket* socket, const CommandTable& commands,
                                      ConnectionLimits limits, QObject* parent)
@@ -33,8 +43,11 @@ void ControlConnection::readRequest()
 {
     while (!m_answering) {
         if (const std::optional<Frame> frame = m_reader.next()) {
-            takeRequest(*frame);
-            return;
+            if (m_request)
+                takeInput(*frame);
+            else
+                takeRequest(*frame);
+            continue;
         }
         if (m_reader.failed()) {
             refuse(m_reader.tooLong() ? u"veltrane: the command is too long\n"_s
@@ -56,7 +69,30 @@ void ControlConnection::takeRequest(const Frame& frame)
         refuse(u"veltrane: the command could not be read\n"_s);
         return;
     }
+    if (m_commands.readsInput(request->command)) {
+        m_request = std::move(request);
+        return;
+    }
     answer(m_commands.answer(*request));
+}
+
+void ControlConnection::takeInput(const Frame& frame)
+{
+    if (frame.kind != FrameKind::Input) {
+        refuse(u"veltrane: the command could not be read\n"_s);
+        return;
+    }
+    if (frame.payload.isEmpty()) {
+        answer(m_commands.answer(*m_request, std::exchange(m_input, {})));
+        return;
+    }
+    if (frame.payload.size() > m_limits.maxInputBytes - m_input.size()) {
+        m_input.clear();
+        refuse(u"veltrane: the input is larger than %1\n"_s.arg(sizeText(m_limits.maxInputBytes)));
+        return;
+    }
+    m_input += frame.payload;
+    m_deadline.start(m_limits.requestTimeout);
 }
 
 void ControlConnection::refuse(const QString& message)
@@ -68,6 +104,8 @@ void ControlConnection::answer(Answer answer)
 {
     m_answering = true;
     m_body = std::move(answer.body);
+    if (m_body)
+        m_body->setWake([this] { sendMore(); });
     if (!answer.message.isEmpty())
         m_ending += encodeFrame(FrameKind::Message, answer.message.toUtf8());
     m_ending += encodeFrame(FrameKind::Exit, QByteArray(1, static_cast<char>(answer.code)));
@@ -80,7 +118,7 @@ void ControlConnection::sendMore()
         return;
     // Each piece the client takes gives it another stall time.
     m_deadline.start(m_limits.stallTimeout);
-    while (m_body && m_socket->bytesToWrite() < m_limits.maxQueuedBytes) {
+    while (m_body && m_body->isReady() && m_socket->bytesToWrite() < m_limits.maxQueuedBytes) {
         const qsizetype room = m_limits.maxQueuedBytes - m_socket->bytesToWrite();
         const QByteArray piece = m_body->read(std::min(room, MaxAnswerFrameBytes));
         if (piece.isEmpty())

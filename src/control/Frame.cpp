@@ -7,8 +7,8 @@ namespace {
 
 bool isKnownKind(char kind)
 {
-    for (const FrameKind known :
-         {FrameKind::Request, FrameKind::Output, FrameKind::Message, FrameKind::Exit}) {
+    for (const FrameKind known : {FrameKind::Request, FrameKind::Input, FrameKind::Output,
+                                  FrameKind::Message, FrameKind::Exit}) {
         if (kind == static_cast<char>(known))
             return true;
     }

@@ -10,12 +10,13 @@ namespace veltrane::control {
 // The control channel carries frames both ways: a kind byte, the payload's length in four bytes
 // (most significant first), then the payload.
 //
-// A client sends one Request frame. The instance answers with Output and Message frames, as many
-// as the command has, then one Exit frame, and closes the connection. An answer of any size is
-// a run of Output frames; a command that needs more from the client (its standard input, say)
-// is a new kind of frame after the request.
+// A client sends one Request frame; for a command that reads the client's standard input, Input
+// frames follow it, the last one empty. The instance answers with Output and Message frames, as
+// many as the command has, then one Exit frame, and closes the connection. An answer of any size
+// is a run of Output frames.
 enum class FrameKind : char {
     Request = 'R', // the command's words, each in UTF-8 and followed by a zero byte
+    Input = 'I',   // bytes of the client's standard input; an empty one ends it
     Output = 'O',  // bytes for the client's standard output
     Message = 'M', // UTF-8 text for the client's standard error
     Exit = 'X',    // one byte: the client's exit code
@@ -29,6 +30,8 @@ struct Frame {
 inline constexpr qsizetype FrameHeaderBytes = 5;
 // The longest frame the instance sends; its output goes in pieces no longer than this.
 inline constexpr qsizetype MaxAnswerFrameBytes = 64 * 1024;
+// The longest Input frame a client sends; the instance takes frames up to its request limit.
+inline constexpr qsizetype MaxInputFrameBytes = 64 * 1024;
 
 QByteArray encodeFrame(FrameKind kind, QByteArrayView payload);
 

@@ -59,6 +59,8 @@ public:
     HistoryWorker(const HistoryWorker&) = delete;
     HistoryWorker& operator=(const HistoryWorker&) = delete;
 
+    const QString& databasePath() const { return m_path; }
+
     // Whether the database could be opened; waits until the thread has tried. When it could
     // not, every statement is dropped and every read is empty until the worker is gone.
     bool isUsable();

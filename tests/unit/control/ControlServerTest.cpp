@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -38,8 +40,31 @@ QByteArray requestFrame(const Request& request)
     return encodeFrame(FrameKind::Request, encodeRequest(request).value());
 }
 
-// A server in a runtime folder of the test's own, with the action command and two test
-// commands: "stream" answers StreamedBytes of output, "endless" a gigabyte.
+// Output that is there only once a timer has run out, as a search on another thread gives it.
+class LaterBody final : public AnswerBody {
+public:
+    explicit LaterBody(QByteArray bytes) : m_bytes(std::move(bytes))
+    {
+        QTimer::singleShot(50ms, &m_timer, [this] {
+            m_ready = true;
+            if (m_wake)
+                m_wake();
+        });
+    }
+    QByteArray read(qsizetype) override { return std::exchange(m_bytes, {}); }
+    bool isReady() const override { return m_ready; }
+    void setWake(std::function<void()> wake) override { m_wake = std::move(wake); }
+
+private:
+    QByteArray m_bytes;
+    bool m_ready = false;
+    std::function<void()> m_wake;
+    QObject m_timer;
+};
+
+// A server in a runtime folder of the test's own, with the action command and four test
+// commands: "stream" answers StreamedBytes of output, "endless" a gigabyte, "echo" gives back its
+// input and "later" answers once a timer has run out.
 class ControlServerTest : public ::testing::Test {
 protected:
     std::unique_ptr<ControlServer> makeServer(bool peersAreOwnUser, ConnectionLimits limits = {})
@@ -54,6 +79,11 @@ protected:
             return Answer{
                 ExitCode::Done, {}, std::make_unique<CountingBody>(EndlessBytes, endlessCounts)};
         });
+        commands.addReadingInput(
+            u"echo"_s, [](const QStringList&, const QByteArray& input) { return output(input); });
+        commands.add(u"later"_s, [](const QStringList&) {
+            return Answer{ExitCode::Done, {}, std::make_unique<LaterBody>("made later")};
+        });
         return std::make_unique<ControlServer>(
             std::move(commands),
             std::make_unique<veltrane::platform::fake::FakePeerCredentials>(peersAreOwnUser),
@@ -66,10 +96,10 @@ protected:
         ASSERT_TRUE(server->listen(socketPath));
     }
 
-    ClientRun runClient(const Request& request) const
+    ClientRun runClient(const Request& request, const QByteArray* input = nullptr) const
     {
         return runOnThread([&](QIODevice& out, QIODevice& err) {
-            return ControlClient(socketPath, 10s).run(request, out, err);
+            return ControlClient(socketPath, 10s).run(request, out, err, input);
         });
     }
 
@@ -277,6 +307,61 @@ TEST_F(ControlServerTest, WithoutAnInstanceTheClientSaysSoAndEndsWithNotRunning)
     // A server that cannot listen leaves the program as it was.
     server = makeServer(true);
     EXPECT_FALSE(server->listen(runtime.filePath(u"missing/Veltrane.socket"_s)));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray inputFrame(const QByteArray& bytes)
+{
+    return encodeFrame(FrameKind::Input, bytes);
+}
+
+TEST_F(ControlServerTest, TheInputAfterTheRequestReachesTheCommandWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(listen());
+    const QByteArray input = CountingBody::expected(200 * 1024 + 3);
+    const ClientRun run = runClient({u"echo"_s, {}}, &input);
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out == input) << run.out.size();
+
+    const QByteArray empty;
+    EXPECT_TRUE(runClient({u"echo"_s, {}}, &empty).out.isEmpty());
+}
+
+TEST_F(ControlServerTest, InputOverTheLimitOrOutOfPlaceIsRefused)
+{
+    ConnectionLimits limits;
+    limits.maxInputBytes = 1000;
+    ASSERT_NO_FATAL_FAILURE(listen(limits));
+    const QByteArray tooMuch =
+        encodeFrame(FrameKind::Message, "veltrane: the input is larger than 1000 bytes\n") +
+        exitFrame(ExitCode::BadUsage);
+    const QByteArray request = requestFrame({u"echo"_s, {}});
+    EXPECT_EQ(
+        answerTo(request + inputFrame(QByteArray(600, 'a')) + inputFrame(QByteArray(401, 'b'))),
+        tooMuch);
+    EXPECT_EQ(answerTo(request + inputFrame(QByteArray(600, 'a')) +
+                       inputFrame(QByteArray(400, 'b')) + inputFrame({})),
+              encodeFrame(FrameKind::Output, QByteArray(600, 'a') + QByteArray(400, 'b')) +
+                  exitFrame(ExitCode::Done));
+
+    const QByteArray unreadable =
+        encodeFrame(FrameKind::Message, "veltrane: the command could not be read\n") +
+        exitFrame(ExitCode::BadUsage);
+    EXPECT_EQ(answerTo(request + requestFrame({u"echo"_s, {}})), unreadable);
+    // A command that reads no input answers at once, whatever follows.
+    EXPECT_EQ(answerTo(requestFrame({u"action"_s, {u"show-window"_s}}) + inputFrame("x")),
+              exitFrame(ExitCode::Done));
+}
+
+TEST_F(ControlServerTest, AnAnswerMadeLaterGoesOutOnceItIsThere)
+{
+    ASSERT_NO_FATAL_FAILURE(listen());
+    const ClientRun run = runClient({u"later"_s, {}});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "made later");
 }
 
 } // namespace
