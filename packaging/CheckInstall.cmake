@@ -1,13 +1,17 @@
 # Installs the build into a scratch staging folder, as a package build does, and checks what a
-# desktop needs from it: the program, a valid menu entry that names them, and the icon in every
-# size with the pixel size its folder promises.
+# desktop needs from it: the program, a valid menu entry that names them, the icon in every size
+# with the pixel size its folder promises, and valid AppStream metainfo for this version.
 #
-#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DICON_SIZES=16;22;... -P CheckInstall.cmake
+#   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DICON_SIZES=16;22;... -DVERSION=1.8
+#         -DMETAINFO=<id>.metainfo.xml -P CheckInstall.cmake
 
-find_program(desktop_file_validate desktop-file-validate)
-if(NOT desktop_file_validate)
-  message(FATAL_ERROR "desktop-file-validate is missing: bash scripts/install-deps.sh test")
-endif()
+foreach(tool desktop-file-validate appstreamcli)
+  string(MAKE_C_IDENTIFIER ${tool} variable)
+  find_program(${variable} ${tool})
+  if(NOT ${variable})
+    message(FATAL_ERROR "${tool} is missing: bash scripts/install-deps.sh test")
+  endif()
+endforeach()
 
 set(failures "")
 function(fail message)
@@ -89,8 +93,33 @@ foreach(side IN LISTS ICON_SIZES)
   endif()
 endforeach()
 
+set(metainfo ${usr}/share/metainfo/${METAINFO})
+if(NOT EXISTS ${metainfo})
+  fail("share/metainfo/${METAINFO} is missing")
+else()
+  # Warnings count as much as errors; --no-net leaves the addresses unvisited.
+  execute_process(COMMAND ${appstreamcli} validate --no-net --explain ${metainfo}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: ")
+    fail("appstreamcli rejects ${METAINFO}:\n${output}")
+  endif()
+  # It describes the installed menu entry and command, and this version.
+  file(READ ${metainfo} content)
+  string(REPLACE "." "\\." version_pattern ${VERSION})
+  if(NOT content MATCHES "<launchable type=\"desktop-id\">veltrane\\.desktop</launchable>")
+    fail("${METAINFO} does not launch veltrane.desktop")
+  endif()
+  if(NOT content MATCHES "<binary>veltrane</binary>")
+    fail("${METAINFO} does not provide the command veltrane")
+  endif()
+  if(NOT content MATCHES "<release version=\"${version_pattern}\" date=\"[0-9]+-[0-9]+-[0-9]+\"")
+    fail("${METAINFO} has no release ${VERSION} with a date")
+  endif()
+endif()
+
 file(REMOVE_RECURSE ${STAGE_DIR})
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "The installation is incomplete:${failures}")
 endif()
-message(STATUS "The installation holds the program, a valid menu entry and every icon size")
+message(STATUS "The installation holds the program, a valid menu entry, every icon size and "
+  "valid metainfo")
