@@ -1,11 +1,12 @@
 # Installs the build into a scratch staging folder, as a package build does, and checks what a
 # desktop needs from it: the program, a valid menu entry that names them, the icon in every size
-# with the pixel size its folder promises, and valid AppStream metainfo for this version.
+# with the pixel size its folder promises, valid AppStream metainfo for this version and a manual
+# page that renders without warnings.
 #
 #   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DICON_SIZES=16;22;... -DVERSION=1.8
 #         -DMETAINFO=<id>.metainfo.xml -P CheckInstall.cmake
 
-foreach(tool desktop-file-validate appstreamcli)
+foreach(tool desktop-file-validate appstreamcli man)
   string(MAKE_C_IDENTIFIER ${tool} variable)
   find_program(${variable} ${tool})
   if(NOT ${variable})
@@ -117,9 +118,27 @@ else()
   endif()
 endif()
 
+set(manual ${usr}/share/man/man1/veltrane.1)
+if(NOT EXISTS ${manual})
+  fail("share/man/man1/veltrane.1 is missing")
+else()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 LC_ALL=C.UTF-8 ${man} --warnings -l ${manual}
+    RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+    fail("man renders veltrane.1 with complaints:\n${errors}")
+  endif()
+  foreach(section NAME SYNOPSIS DESCRIPTION "START MODES" COMMANDS OPTIONS "EXIT STATUS" FILES
+                  ENVIRONMENT EXAMPLES "SEE ALSO")
+    if(NOT page MATCHES "\n${section}\n")
+      fail("the manual page has no section ${section}")
+    endif()
+  endforeach()
+endif()
+
 file(REMOVE_RECURSE ${STAGE_DIR})
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "The installation is incomplete:${failures}")
 endif()
-message(STATUS "The installation holds the program, a valid menu entry, every icon size and "
-  "valid metainfo")
+message(STATUS "The installation holds the program, a valid menu entry, every icon size, valid "
+  "metainfo and a clean manual page")

@@ -12,7 +12,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xclip xsel xdotool x11-utils trayer dbus dbus-x11 imagemagick sqlite3 openssl python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream man-db groff-base
   sway xwayland foot wl-clipboard wtype qt6-wayland
 )
 run_packages=(xvfb xauth trayer dbus-x11 qt6-wayland)
