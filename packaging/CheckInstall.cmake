@@ -1,12 +1,12 @@
 # Installs the build into a scratch staging folder, as a package build does, and checks what a
 # desktop needs from it: the program, a valid menu entry that names them, the icon in every size
-# with the pixel size its folder promises, valid AppStream metainfo for this version and a manual
-# page that renders without warnings.
+# with the pixel size its folder promises, valid AppStream metainfo for this version, a manual
+# page that renders without warnings, and a bash completion that completes.
 #
 #   cmake -DBUILD_DIR=... -DSTAGE_DIR=... -DICON_SIZES=16;22;... -DVERSION=1.8
 #         -DMETAINFO=<id>.metainfo.xml -P CheckInstall.cmake
 
-foreach(tool desktop-file-validate appstreamcli man)
+foreach(tool desktop-file-validate appstreamcli man bash)
   string(MAKE_C_IDENTIFIER ${tool} variable)
   find_program(${variable} ${tool})
   if(NOT ${variable})
@@ -136,9 +136,20 @@ else()
   endforeach()
 endif()
 
+set(completion ${usr}/share/bash-completion/completions/veltrane)
+if(NOT EXISTS ${completion})
+  fail("share/bash-completion/completions/veltrane is missing")
+else()
+  execute_process(COMMAND ${bash} ${CMAKE_CURRENT_LIST_DIR}/CheckCompletion.bash ${completion}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    fail("the bash completion completes wrongly:\n${output}")
+  endif()
+endif()
+
 file(REMOVE_RECURSE ${STAGE_DIR})
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "The installation is incomplete:${failures}")
 endif()
 message(STATUS "The installation holds the program, a valid menu entry, every icon size, valid "
-  "metainfo and a clean manual page")
+  "metainfo, a clean manual page and a working bash completion")
