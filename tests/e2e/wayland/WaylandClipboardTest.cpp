@@ -127,5 +127,27 @@ TEST_F(WaylandClipboardTest, AKeyBoundInTheCompositorClearsTheClipboardWhileFoot
     EXPECT_FALSE(waitUntil([&] { return !offeredTypes().isEmpty(); }, 1500));
 }
 
+// The command line on Wayland: a pipe's text goes on the Wayland clipboard for other programs and
+// into a slot and the history, and an older slot comes back for them.
+TEST_F(WaylandClipboardTest, TheCommandLineAddsAndPutsBackWhileFootHasTheFocus)
+{
+    ASSERT_TRUE(run(u"wl-copy"_s, {u"copied in foot"_s}).ok());
+    ASSERT_TRUE(waitUntil([&] { return historyEndsWith(u"copied in foot"_s, u"CF_TEXT"_s); }));
+
+    const ToolResult add = run(m_sandbox->program(), {u"add"_s}, "from a pipe\n");
+    ASSERT_TRUE(add.ok()) << add.describe().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return paste(u"text/plain;charset=utf-8"_s) == "from a pipe\n"; }));
+    EXPECT_TRUE(waitUntil([&] { return historyEndsWith(u"from a pipe\n"_s, u"CF_TEXT"_s); }))
+        << describeHistory();
+    const ToolResult list = run(m_sandbox->program(), {u"list"_s});
+    EXPECT_TRUE(list.out.startsWith("2\ttext\t")) << list.describe().toStdString();
+    EXPECT_TRUE(list.out.contains("\tfrom a pipe\n1\ttext\t")) << list.describe().toStdString();
+
+    ASSERT_TRUE(run(m_sandbox->program(), {u"put"_s, u"1"_s}).ok());
+    EXPECT_TRUE(
+        waitUntil([&] { return paste(u"text/plain;charset=utf-8"_s) == "copied in foot"; }));
+    EXPECT_TRUE(m_session->footHasFocus());
+}
+
 } // namespace
 } // namespace veltrane::e2e
