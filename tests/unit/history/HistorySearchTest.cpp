@@ -218,7 +218,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST(SearchIndex, TrigramQueryHoldsEveryRunOfThreeOrMoreCharacters)
+TEST(SearchIndex, TrigramQueryAsksForEveryTrigramOfEveryRunOfThreeOrMoreCharacters)
 {
     struct Case {
         QString term;
@@ -229,22 +229,28 @@ TEST(SearchIndex, TrigramQueryHoldsEveryRunOfThreeOrMoreCharacters)
         {u"a"_s, std::nullopt},
         {u"ab"_s, std::nullopt},
         {u"abc"_s, "\"abc\""},
-        {u"hello world"_s, "\"hello world\""},
+        {u"abcd"_s, "\"abc\" AND \"bcd\""},
+        {u"hello w"_s, "\"hel\" AND \"ell\" AND \"llo\" AND \"lo \" AND \"o w\""},
         {u"%abc"_s, "\"abc\""},
         {u"abc_"_s, "\"abc\""},
         {u"a%bcd_ef"_s, "\"bcd\""},
-        {u"abc%def_ghi"_s, "\"abc\" AND \"def\" AND \"ghi\""},
+        {u"abc%defg_ghi"_s, "\"abc\" AND \"def\" AND \"efg\" AND \"ghi\""},
         {u"ab%cd_ef"_s, std::nullopt},
         {u"%%%"_s, std::nullopt},
         {u"___"_s, std::nullopt},
+        // A trigram is asked for once, however often the term holds it.
+        {u"aaaaaaa"_s, "\"aaa\""},
+        {u"abc%abcd"_s, "\"abc\" AND \"bcd\""},
         // Characters are counted, not bytes or UTF-16 units.
         {u"пр"_s, std::nullopt},
         {u"при"_s, QByteArray("\"при\"")},
+        {u"прив"_s, QByteArray("\"при\" AND \"рив\"")},
         {u"😀a"_s, std::nullopt},
         {u"😀ab"_s, QByteArray("\"😀ab\"")},
-        // A quote inside a phrase is doubled.
-        {u"a\"bc"_s, "\"a\"\"bc\""},
-        {u"<<!<tiravele>>!>"_s, "\"<<!<tiravele>>!>\""},
+        {u"😀ab😀"_s, QByteArray("\"😀ab\" AND \"ab😀\"")},
+        // A quote inside a term is doubled.
+        {u"a\"bc"_s, "\"a\"\"b\" AND \"\"\"bc\""},
+        {u"<<!<ti"_s, "\"<<!\" AND \"<!<\" AND \"!<t\" AND \"<ti\""},
         // LIKE reads its pattern only up to a NUL.
         {u"abc\0def"_s, std::nullopt},
     };
