@@ -1,14 +1,11 @@
 #include "history/SearchIndex.h"
 
-#include <QList>
-#include <QSet>
-
 namespace veltrane::history {
 
 namespace {
 
-// The length of the index's terms, and so the shortest run it can look up.
-constexpr qsizetype TrigramLength = 3;
+// The shortest run the trigram index can look up.
+constexpr qsizetype ShortestRun = 3;
 
 bool isWildcard(char byte)
 {
@@ -32,31 +29,24 @@ std::optional<QByteArray> trigramQuery(QStringView term)
         return std::nullopt;
     }
     QByteArray query;
-    QSet<QByteArray> asked;
-    const auto add = [&](const QByteArray& trigram) {
-        if (asked.contains(trigram)) {
-            return;
-        }
-        asked.insert(trigram);
-        if (!query.isEmpty()) {
-            query += " AND ";
-        }
-        query += '"' + QByteArray(trigram).replace('"', "\"\"") + '"';
-    };
-    // The byte offsets at which the characters of the current run start.
-    QList<qsizetype> starts;
+    qsizetype runStart = 0;
+    qsizetype runCharacters = 0;
     const auto endRun = [&](qsizetype end) {
-        starts.append(end);
-        for (qsizetype first = 0; first + TrigramLength < starts.size(); ++first) {
-            add(utf8.sliced(starts[first], starts[first + TrigramLength] - starts[first]));
+        if (runCharacters >= ShortestRun) {
+            if (!query.isEmpty()) {
+                query += " AND ";
+            }
+            QByteArray run = utf8.mid(runStart, end - runStart);
+            query += '"' + run.replace('"', "\"\"") + '"';
         }
-        starts.clear();
+        runStart = end + 1;
+        runCharacters = 0;
     };
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         if (isWildcard(utf8[i])) {
             endRun(i);
         } else if (startsCharacter(utf8[i])) {
-            starts.append(i);
+            ++runCharacters;
         }
     }
     endRun(utf8.size());
