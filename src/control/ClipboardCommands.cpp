@@ -13,6 +13,8 @@
 
 #include <QStringDecoder>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace veltrane::control {
@@ -23,17 +25,17 @@ Answer badUsage(const QString& command)
     return failure(ExitCode::BadUsage, usageOf(command));
 }
 
-// The slot a call names, when one holds an entry.
-std::optional<int> filledSlot(const capture::SlotTable& slots, qint64 n)
+// Answers a command about one slot (`get N`, `put N`): bad usage for words that name none, no
+// such entry for a slot that holds nothing, else what `use` answers for the slot's number.
+Answer onSlot(const ClipboardServices& services, const QString& command,
+              const QStringList& arguments, const std::function<Answer(int)>& use)
 {
-    if (n < 1 || n > slots.usedCount())
-        return std::nullopt;
-    return static_cast<int>(n);
-}
-
-Answer noSuchSlot(qint64 n)
-{
-    return failure(ExitCode::NoSuchEntry, u"veltrane: there is no slot %1\n"_s.arg(n));
+    const std::optional<SlotCall> call = slotCall(arguments);
+    if (!call)
+        return badUsage(command);
+    if (call->slot > services.slots.usedCount())
+        return failure(ExitCode::NoSuchEntry, u"veltrane: there is no slot %1\n"_s.arg(call->slot));
+    return use(static_cast<int>(call->slot));
 }
 
 Answer list(const ClipboardServices& services, const QStringList& arguments)
@@ -53,25 +55,16 @@ Answer list(const ClipboardServices& services, const QStringList& arguments)
 
 Answer get(const ClipboardServices& services, const QStringList& arguments)
 {
-    const std::optional<SlotCall> call = slotCall(arguments);
-    if (!call)
-        return badUsage(GetCommand);
-    const std::optional<int> n = filledSlot(services.slots, call->slot);
-    if (!n)
-        return noSuchSlot(call->slot);
-    return output(slotContent(services.slots.slot(*n)));
+    return onSlot(services, GetCommand, arguments,
+                  [&](int n) { return output(slotContent(services.slots.slot(n))); });
 }
 
 Answer put(const ClipboardServices& services, const QStringList& arguments)
 {
-    const std::optional<SlotCall> call = slotCall(arguments);
-    if (!call)
-        return badUsage(PutCommand);
-    const std::optional<int> n = filledSlot(services.slots, call->slot);
-    if (!n)
-        return noSuchSlot(call->slot);
-    services.capture.useSlot(*n);
-    return {};
+    return onSlot(services, PutCommand, arguments, [&](int n) {
+        services.capture.useSlot(n);
+        return Answer{};
+    });
 }
 
 Answer add(const ClipboardServices& services, const QStringList& arguments, const QByteArray& input)
