@@ -8,8 +8,12 @@
 namespace veltrane::test {
 
 // Every interface language, for checks that go through them all.
-inline constexpr std::array EveryLanguage{app::Language::English, app::Language::Russian};
-static_assert(EveryLanguage.back() == app::LastLanguage);
+inline constexpr auto EveryLanguage = [] {
+    std::array<app::Language, ui::InterfaceLanguages.size()> languages{};
+    for (std::size_t row = 0; row < languages.size(); ++row)
+        languages[row] = ui::InterfaceLanguages[row].language;
+    return languages;
+}();
 
 // The interface texts come in `language` while this lives, and in English again after it. Needs
 // the application object (QtApplicationEnvironment).
