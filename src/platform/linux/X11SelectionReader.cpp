@@ -113,6 +113,7 @@ public:
             return result;
         }
         const quint64 changesBefore = m_ownerChanges;
+        m_changesBeforeLastAnswer = changesBefore;
         m_start = Clock::now();
         openWindow();
         m_transfers.clear();
@@ -124,8 +125,14 @@ public:
             result = collect(m_transfers);
         }
         closeWindow();
-        // Events the server sent before it answered this question have all arrived with it.
-        if (!stopping && (currentOwner() != owner || m_ownerChanges != changesBefore))
+        // Each format is asked for once the answer before it has come, and the server sends
+        // events in the order it handles them. So a change of owner noticed after the owner's
+        // last answer came too late to reach any question, and every format read is of one
+        // owner; a change noticed before it may have sent a question to the next owner. Without
+        // change notices only the owner's window can tell.
+        const bool mixed =
+            m_xfixesEvent ? m_changesBeforeLastAnswer != changesBefore : currentOwner() != owner;
+        if (!stopping && mixed)
             result = ownerChanged();
         m_transfers.clear();
         return result;
@@ -287,13 +294,17 @@ private:
             ++m_ownerChanges;
         } else if (type == XCB_SELECTION_NOTIFY) {
             const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
-            if (notify->requestor == m_window && m_window != XCB_NONE)
+            if (notify->requestor == m_window && m_window != XCB_NONE) {
+                m_changesBeforeLastAnswer = m_ownerChanges;
                 onSelectionNotify(*notify);
+            }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
             if (change->window == m_window && m_window != XCB_NONE &&
-                change->state == XCB_PROPERTY_NEW_VALUE)
+                change->state == XCB_PROPERTY_NEW_VALUE) {
+                m_changesBeforeLastAnswer = m_ownerChanges;
                 onNewChunk(change->atom);
+            }
         }
     }
 
@@ -422,6 +433,8 @@ private:
     std::uint8_t m_xfixesEvent = 0;
     xcb_window_t m_watcher = XCB_NONE;
     quint64 m_ownerChanges = 0;
+    // The owner changes noticed before the owner's latest answer in the read under way.
+    quint64 m_changesBeforeLastAnswer = 0;
     QHash<xcb_atom_t, QString> m_atomNames;
 
     xcb_window_t m_window = XCB_NONE;

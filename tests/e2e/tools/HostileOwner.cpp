@@ -9,10 +9,13 @@
 //   veltrane_hostile_owner names COUNT        text and COUNT formats with random names
 //   veltrane_hostile_owner silent-hint        text and a password manager's mark that is never
 //                                             answered
+//   veltrane_hostile_owner handover AFTER     text and one other format; once it has answered
+//                                             AFTER of them, a second window of its own takes the
+//                                             clipboard and answers with other bytes
 //
 // It prints "ready" once it owns the clipboard, "listed" when it has given its list of formats,
-// "answered" after each format it has given whole, and ends when it loses the clipboard or is
-// ended.
+// "answered" after each format it has given whole, "handed over" when its second window has
+// taken the clipboard, and ends when it loses the clipboard or is ended.
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -63,6 +66,9 @@ struct Owner {
     std::uint64_t hugeBytes = 0;
     int count = 0;
     int delayMs = 0;
+    int handOverAfter = 0;
+    int answeredBeforeHandover = 0;
+    xcb_window_t nextWindow = 0;
     xcb_atom_t clipboard = 0;
     xcb_atom_t targets = 0;
     xcb_atom_t incr = 0;
@@ -129,6 +135,23 @@ struct Owner {
         notify(request, request.property);
     }
 
+    bool fromNextWindow(const xcb_selection_request_event_t& request) const
+    {
+        return nextWindow != 0 && request.owner == nextWindow;
+    }
+
+    // The first window's answers are counted; after the last one asked for, the second window
+    // takes the clipboard.
+    void countForHandover(const xcb_selection_request_event_t& request)
+    {
+        if (mode != "handover" || fromNextWindow(request) ||
+            ++answeredBeforeHandover != handOverAfter)
+            return;
+        xcb_set_selection_owner(connection, nextWindow, clipboard, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        say("handed over");
+    }
+
     void answerText(const xcb_selection_request_event_t& request)
     {
         if (mode == "huge") {
@@ -139,9 +162,13 @@ struct Owner {
             startStream(request, 100, 0, true, false);
         } else if (mode == "trickle") {
             startStream(request, 4000, 4000, false, true);
+        } else if (fromNextWindow(request)) {
+            static const char text[] = "handed-over text";
+            put(request, request.target, 8, text, sizeof text - 1);
         } else {
             static const char text[] = "hostile text";
             put(request, request.target, 8, text, sizeof text - 1);
+            countForHandover(request);
         }
     }
 
@@ -156,8 +183,13 @@ struct Owner {
         if (request.target == utf8 || request.target == textPlain)
             return answerText(request);
         if (std::find(others.begin(), others.end(), request.target) != others.end()) {
+            if (fromNextWindow(request)) {
+                static const char bytes[] = "handed-over format";
+                return put(request, request.target, 8, bytes, sizeof bytes - 1);
+            }
             static const char bytes[] = "other format";
-            return put(request, request.target, 8, bytes, sizeof bytes - 1);
+            put(request, request.target, 8, bytes, sizeof bytes - 1);
+            return countForHandover(request);
         }
         notify(request, XCB_ATOM_NONE);
     }
@@ -222,6 +254,10 @@ int main(int argc, char** argv)
         owner.count = std::atoi(argv[2]);
     if (owner.mode == "slow" && argc == 4)
         owner.delayMs = std::atoi(argv[3]);
+    if (owner.mode == "handover" && argc == 3) {
+        owner.count = 1;
+        owner.handOverAfter = std::atoi(argv[2]);
+    }
 
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -232,6 +268,11 @@ int main(int argc, char** argv)
     window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    if (owner.mode == "handover") {
+        owner.nextWindow = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, owner.nextWindow, screen->root, 0, 0, 1,
+                          1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
     owner.clipboard = intern("CLIPBOARD");
     owner.targets = intern("TARGETS");
     owner.incr = intern("INCR");
@@ -262,8 +303,12 @@ int main(int argc, char** argv)
             if (type == XCB_SELECTION_REQUEST) {
                 owner.onRequest(*reinterpret_cast<xcb_selection_request_event_t*>(event));
             } else if (type == XCB_SELECTION_CLEAR) {
-                std::free(event);
-                return 0;
+                // The first window's loss to the second is no loss of the clipboard.
+                const auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(event);
+                if (clear->owner != window || owner.nextWindow == 0) {
+                    std::free(event);
+                    return 0;
+                }
             } else if (type == XCB_PROPERTY_NOTIFY) {
                 const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 if (change->state == XCB_PROPERTY_DELETE)

@@ -4,6 +4,7 @@
 #include "capture/SnapshotFile.h"
 #include "harness/ClipboardOwner.h"
 #include "harness/DesktopTools.h"
+#include "harness/HostileOwner.h"
 #include "harness/ProcessTree.h"
 #include "harness/Wait.h"
 #include "platform/ClipboardEncoding.h"
@@ -247,6 +248,39 @@ TEST_F(X11ClipboardTest, AnOwnerThatVanishesIsReportedAsLostContent)
     clipboard->clear();
     QCoreApplication::processEvents();
     EXPECT_EQ(lost.count(), 0);
+}
+
+// An owner that hands the clipboard to another window of its own after some of its answers. A read
+// whose every format came before the handover is the first owner's content whole; a read that the
+// second window answered in part mixes two contents and gives nothing. Either way the next read
+// gives the second window's content.
+TEST_F(X11ClipboardTest, AReadKeepsTheContentOfOneOwnerWhenTheClipboardChangesHands)
+{
+    struct Case {
+        const char* handOverAfter;
+        bool firstOwnersContent;
+    };
+    for (const Case& c : {Case{"2", true}, Case{"1", false}}) {
+        SCOPED_TRACE(std::string("handed over after answer ") + c.handOverAfter);
+        HostileOwner owner({u"handover"_s, QString::fromLatin1(c.handOverAfter)},
+                           QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(owner.isReady());
+        const auto first = readNow();
+        EXPECT_TRUE(waitUntil([&] { return owner.answers() == 2; }));
+        const auto other = clipboard->formatRegistry().find(u"application/x-slow-0"_s);
+        if (c.firstOwnersContent) {
+            ASSERT_TRUE(first && first->hasText() && other);
+            EXPECT_EQ(first->text(), u"hostile text"_s);
+            EXPECT_EQ(first->read(*other), "other format");
+        } else {
+            EXPECT_EQ(first, nullptr);
+        }
+        const auto next = readNow();
+        ASSERT_TRUE(next && next->hasText());
+        EXPECT_EQ(next->text(), u"handed-over text"_s);
+        ASSERT_TRUE(other.has_value());
+        EXPECT_EQ(next->read(*other), "handed-over format");
+    }
 }
 
 } // namespace
