@@ -25,7 +25,7 @@ namespace {
 const QDateTime When(QDate(2024, 3, 5), QTime(14, 3, 9));
 
 // Raised whenever the texts or the database layout change, so that no stale file is reused.
-constexpr int FixtureVersion = 1;
+constexpr int FixtureVersion = 2;
 
 // Words of a few syllables, Latin and Cyrillic, from which the texts are made; a word occurs in
 // about one text in a few hundred.

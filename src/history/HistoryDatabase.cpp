@@ -31,20 +31,23 @@ constexpr const char* CreateIdIndex = "CREATE INDEX IF NOT EXISTS HistoryIds ON 
 
 // The trigram index of LowerText (see SearchIndex.h) and the triggers that keep it in step with
 // every write to History, by this program or any other. The index reads the texts from History
-// and stores only its own terms; the History table stays as older copies know it.
-constexpr const char* CreateSearchIndex =
+// and stores only its own terms; the History table stays as older copies know it. It keeps which
+// rows hold each trigram and not where (detail=none): a third of the size of an index with the
+// positions, which the searches do not need.
+constexpr std::array<const char*, 4> SearchIndexParts{
     "CREATE VIRTUAL TABLE HistorySearch USING fts5(LowerText, content='History', "
-    "content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);"
+    "content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0, detail=none)",
     "CREATE TRIGGER HistorySearchInsert AFTER INSERT ON History BEGIN "
-    "INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END;"
+    "INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END",
     "CREATE TRIGGER HistorySearchDelete AFTER DELETE ON History BEGIN "
     "INSERT INTO HistorySearch (HistorySearch, rowid, LowerText) "
-    "VALUES ('delete', old.id, old.LowerText); END;"
+    "VALUES ('delete', old.id, old.LowerText); END",
     "CREATE TRIGGER HistorySearchUpdate AFTER UPDATE OF id, LowerText ON History BEGIN "
     "INSERT INTO HistorySearch (HistorySearch, rowid, LowerText) "
     "VALUES ('delete', old.id, old.LowerText); "
-    "INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END;"
-    "INSERT INTO HistorySearch (HistorySearch) VALUES ('rebuild');";
+    "INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END"};
+constexpr const char* FillSearchIndex =
+    "INSERT INTO HistorySearch (HistorySearch) VALUES ('rebuild')";
 
 // Removes what a partial index may have left before it is made anew.
 constexpr const char* DropSearchIndex = "DROP TRIGGER IF EXISTS HistorySearchInsert;"
@@ -57,7 +60,10 @@ constexpr const char* CountSearchIndexParts =
     "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'HistorySearch') OR "
     "(type = 'trigger' AND name IN "
     "('HistorySearchInsert', 'HistorySearchDelete', 'HistorySearchUpdate'))";
-constexpr qint64 SearchIndexParts = 4;
+// The parts as this version makes them: SQLite keeps each statement as it was written, so an
+// index made with other options, or a trigger of other steps, does not count.
+constexpr const char* CountCurrentSearchIndexParts =
+    "SELECT count(*) FROM sqlite_master WHERE sql IN (?1, ?2, ?3, ?4)";
 
 // The searches through the index: the full-text query ?1 gives the candidates, and the LIKE
 // pattern ?2 decides among them exactly as the scan would.
@@ -297,6 +303,7 @@ struct HistoryDatabase::Connection {
     std::optional<qint64> knownRowCount();
 
     bool hasSearchIndex() const;
+    bool hasCurrentSearchIndex() const;
     bool addMissingIndexes() const;
     bool applyInTransaction(const HistoryStatement& statement, int historyLimit,
                             bool withoutSearchIndex);
@@ -509,31 +516,54 @@ bool HistoryDatabase::Connection::trim(int historyLimit)
     return true;
 }
 
+// Whether the index and all of its triggers are there, made by this version or an older one:
+// the searches can use either.
 bool HistoryDatabase::Connection::hasSearchIndex() const
 {
     const Statement count = prepare(CountSearchIndexParts);
     return count && sqlite3_step(count.get()) == SQLITE_ROW &&
-           sqlite3_column_int64(count.get(), 0) == SearchIndexParts;
+           sqlite3_column_int64(count.get(), 0) == std::ssize(SearchIndexParts);
 }
 
-// The search index is made with its triggers and filled in one transaction, so no reader ever
-// sees it incomplete, and a build that fails or is interrupted leaves nothing behind.
+// Whether every part is there exactly as this version makes it.
+bool HistoryDatabase::Connection::hasCurrentSearchIndex() const
+{
+    const Statement count = prepare(CountCurrentSearchIndexParts);
+    if (!count) {
+        return false;
+    }
+    int index = 0;
+    for (const char* part : SearchIndexParts) {
+        if (sqlite3_bind_text(count.get(), ++index, part, -1, SQLITE_STATIC) != SQLITE_OK) {
+            return false;
+        }
+    }
+    return sqlite3_step(count.get()) == SQLITE_ROW &&
+           sqlite3_column_int64(count.get(), 0) == std::ssize(SearchIndexParts);
+}
+
+// A search index that is missing, incomplete or made otherwise is made anew with its triggers
+// and filled in one transaction, so no reader ever sees it incomplete, and a build that fails or
+// is interrupted leaves the database as it was.
 bool HistoryDatabase::Connection::addMissingIndexes() const
 {
     if (!run(CreateIdIndex)) {
         return false;
     }
-    if (hasSearchIndex()) {
+    if (hasCurrentSearchIndex()) {
         return true;
     }
     if (!run("BEGIN IMMEDIATE")) {
         return false;
     }
-    if (!run(DropSearchIndex) || !run(CreateSearchIndex) || !run("COMMIT")) {
+    const bool made = run(DropSearchIndex) &&
+                      std::all_of(SearchIndexParts.begin(), SearchIndexParts.end(),
+                                  [this](const char* part) { return run(part); }) &&
+                      run(FillSearchIndex) && run("COMMIT");
+    if (!made) {
         run("ROLLBACK");
-        return false;
     }
-    return true;
+    return made;
 }
 
 // Runs `statement`, the duplicate rule and trimming in one transaction, see `apply`; first

@@ -43,10 +43,11 @@ public:
 
     bool isUsable() const;
 
-    // Writing connection: adds the indexes that a database made by an older copy lacks. Filling
-    // them takes about a second per hundred thousand rows, so the history worker does it on its
-    // thread after opening; an interrupted build leaves the database as it was, to be tried at
-    // the next opening. True when both indexes are there.
+    // Writing connection: adds the indexes that a database made by an older copy lacks, and
+    // makes the search index anew when an older copy made it otherwise. Filling them takes about
+    // a second per hundred thousand rows, so the history worker does it on its thread after
+    // opening; an interrupted build leaves the database as it was, to be tried at the next
+    // opening. True when both indexes are there as this version makes them.
     bool addMissingIndexes();
 
     // A check that SQLite asks every few thousand steps while a query runs; when it answers

@@ -1,11 +1,14 @@
 #include "history/SearchIndex.h"
 
+#include <QList>
+#include <QSet>
+
 namespace veltrane::history {
 
 namespace {
 
-// The shortest run the trigram index can look up.
-constexpr qsizetype ShortestRun = 3;
+// The length of the index's terms, and so the shortest run it can look up.
+constexpr qsizetype TrigramLength = 3;
 
 bool isWildcard(char byte)
 {
@@ -29,24 +32,31 @@ std::optional<QByteArray> trigramQuery(QStringView term)
         return std::nullopt;
     }
     QByteArray query;
-    qsizetype runStart = 0;
-    qsizetype runCharacters = 0;
-    const auto endRun = [&](qsizetype end) {
-        if (runCharacters >= ShortestRun) {
-            if (!query.isEmpty()) {
-                query += " AND ";
-            }
-            QByteArray run = utf8.mid(runStart, end - runStart);
-            query += '"' + run.replace('"', "\"\"") + '"';
+    QSet<QByteArray> asked;
+    const auto add = [&](const QByteArray& trigram) {
+        if (asked.contains(trigram)) {
+            return;
         }
-        runStart = end + 1;
-        runCharacters = 0;
+        asked.insert(trigram);
+        if (!query.isEmpty()) {
+            query += " AND ";
+        }
+        query += '"' + QByteArray(trigram).replace('"', "\"\"") + '"';
+    };
+    // The byte offsets at which the characters of the current run start.
+    QList<qsizetype> starts;
+    const auto endRun = [&](qsizetype end) {
+        starts.append(end);
+        for (qsizetype first = 0; first + TrigramLength < starts.size(); ++first) {
+            add(utf8.sliced(starts[first], starts[first + TrigramLength] - starts[first]));
+        }
+        starts.clear();
     };
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         if (isWildcard(utf8[i])) {
             endRun(i);
         } else if (startsCharacter(utf8[i])) {
-            ++runCharacters;
+            starts.append(i);
         }
     }
     endRun(utf8.size());

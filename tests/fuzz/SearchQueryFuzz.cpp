@@ -4,6 +4,7 @@
 #include "history/StoredForm.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -69,30 +70,30 @@ QList<qint64> idsOf(const char* sql, const QByteArray& value)
     return ids;
 }
 
-// The phrases of a full-text query made of double-quoted phrases joined by " AND ", a quote
-// inside a phrase doubled; none when the query has any other form, which could let the searched
-// text act as query syntax.
-std::optional<QList<QByteArray>> phrasesOf(QByteArrayView query)
+// The terms of a full-text query made of double-quoted terms joined by " AND ", a quote inside a
+// term doubled; none when the query has any other form, which could let the searched text act as
+// query syntax.
+std::optional<QList<QByteArray>> quotedTermsOf(QByteArrayView query)
 {
-    QList<QByteArray> phrases;
+    QList<QByteArray> terms;
     qsizetype i = 0;
     while (true) {
         if (i == query.size() || query[i] != '"')
             return std::nullopt;
-        QByteArray phrase;
+        QByteArray term;
         for (++i; i < query.size(); ++i) {
             if (query[i] == '"' && (i + 1 == query.size() || query[i + 1] != '"'))
                 break;
             if (query[i] == '"')
                 ++i;
-            phrase += query[i];
+            term += query[i];
         }
         if (i == query.size())
             return std::nullopt;
-        phrases.append(phrase);
+        terms.append(term);
         ++i;
         if (i == query.size())
-            return phrases;
+            return terms;
         if (!query.sliced(i).startsWith(" AND "))
             return std::nullopt;
         i += 5;
@@ -100,7 +101,7 @@ std::optional<QList<QByteArray>> phrasesOf(QByteArrayView query)
 }
 
 // The pieces of the term's UTF-8 form between its wildcards "%" and "_" that hold three or more
-// characters: the phrases every candidate row must contain.
+// characters: every candidate row must contain each of their trigrams.
 QList<QByteArray> runsOf(const QString& term)
 {
     QList<QByteArray> runs;
@@ -117,10 +118,28 @@ QList<QByteArray> runsOf(const QString& term)
     return runs;
 }
 
+// Whether `terms` are the trigrams of `runs`: each a piece of three characters of a run, each
+// once, and every such piece among them.
+bool areTheTrigramsOf(const QList<QByteArray>& terms, const QList<QByteArray>& runs)
+{
+    QSet<QByteArray> trigrams;
+    for (const QByteArray& run : runs) {
+        const QList<uint> characters = QString::fromUtf8(run).toUcs4();
+        for (qsizetype i = 0; i + 3 <= characters.size(); ++i) {
+            QString trigram;
+            for (qsizetype j = i; j < i + 3; ++j)
+                trigram += QChar::fromUcs4(characters[j]);
+            trigrams.insert(trigram.toUtf8());
+        }
+    }
+    const QSet<QByteArray> asked(terms.begin(), terms.end());
+    return asked.size() == terms.size() && asked == trigrams;
+}
+
 // The rows whose LowerText is like `term` by a plain scan. The full-text query of the term is
-// nothing but the term's runs, each a quoted phrase; it runs without error, and its candidates
-// hold every row of the scan. None when the term is too long for SQLite to take as a LIKE
-// pattern at all.
+// nothing but the trigrams of the term's runs, each a quoted term; it runs without error, and its
+// candidates hold every row of the scan. None when the term is too long for SQLite to take as a
+// LIKE pattern at all.
 std::optional<QList<qint64>> checkTerm(const QString& term)
 {
     const QByteArray pattern = (u"%"_s + term + u"%"_s).toUtf8();
@@ -136,7 +155,8 @@ std::optional<QList<qint64>> checkTerm(const QString& term)
             std::abort();
         return expected;
     }
-    if (!query || phrasesOf(*query) != runs)
+    const std::optional<QList<QByteArray>> terms = query ? quotedTermsOf(*query) : std::nullopt;
+    if (!terms || !areTheTrigramsOf(*terms, runs))
         std::abort();
     const QList<qint64> candidates = idsOf(
         "SELECT rowid FROM HistorySearch WHERE HistorySearch MATCH ?1 ORDER BY rowid", *query);

@@ -24,6 +24,21 @@ const QString CreateStatement = u"CREATE TABLE History (id INTEGER PRIMARY KEY, 
 const QDateTime When(QDate(2024, 3, 5), QTime(14, 3, 9));
 constexpr int NoLimit = 0;
 
+// The search index as earlier versions made it: with the positions of every trigram.
+const QString IndexWithPositions =
+    u"CREATE VIRTUAL TABLE HistorySearch USING fts5(LowerText, content='History', "
+    u"content_rowid='id', tokenize='trigram case_sensitive 0', columnsize=0);"
+    u"CREATE TRIGGER HistorySearchInsert AFTER INSERT ON History BEGIN "
+    u"INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END;"
+    u"CREATE TRIGGER HistorySearchDelete AFTER DELETE ON History BEGIN "
+    u"INSERT INTO HistorySearch (HistorySearch, rowid, LowerText) "
+    u"VALUES ('delete', old.id, old.LowerText); END;"
+    u"CREATE TRIGGER HistorySearchUpdate AFTER UPDATE OF id, LowerText ON History BEGIN "
+    u"INSERT INTO HistorySearch (HistorySearch, rowid, LowerText) "
+    u"VALUES ('delete', old.id, old.LowerText); "
+    u"INSERT INTO HistorySearch (rowid, LowerText) VALUES (new.id, new.LowerText); END;"
+    u"INSERT INTO HistorySearch (HistorySearch) VALUES ('rebuild');"_s;
+
 // A text long enough to hold many pages of trigrams, with a few marks that occur once.
 QString longText()
 {
@@ -218,7 +233,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST(SearchIndex, TrigramQueryHoldsEveryRunOfThreeOrMoreCharacters)
+TEST(SearchIndex, TrigramQueryAsksForEveryTrigramOfEveryRunOfThreeOrMoreCharacters)
 {
     struct Case {
         QString term;
@@ -229,22 +244,28 @@ TEST(SearchIndex, TrigramQueryHoldsEveryRunOfThreeOrMoreCharacters)
         {u"a"_s, std::nullopt},
         {u"ab"_s, std::nullopt},
         {u"abc"_s, "\"abc\""},
-        {u"hello world"_s, "\"hello world\""},
+        {u"abcd"_s, "\"abc\" AND \"bcd\""},
+        {u"hello w"_s, "\"hel\" AND \"ell\" AND \"llo\" AND \"lo \" AND \"o w\""},
         {u"%abc"_s, "\"abc\""},
         {u"abc_"_s, "\"abc\""},
         {u"a%bcd_ef"_s, "\"bcd\""},
-        {u"abc%def_ghi"_s, "\"abc\" AND \"def\" AND \"ghi\""},
+        {u"abc%defg_ghi"_s, "\"abc\" AND \"def\" AND \"efg\" AND \"ghi\""},
         {u"ab%cd_ef"_s, std::nullopt},
         {u"%%%"_s, std::nullopt},
         {u"___"_s, std::nullopt},
+        // A trigram is asked for once, however often the term holds it.
+        {u"aaaaaaa"_s, "\"aaa\""},
+        {u"abc%abcd"_s, "\"abc\" AND \"bcd\""},
         // Characters are counted, not bytes or UTF-16 units.
         {u"пр"_s, std::nullopt},
         {u"при"_s, QByteArray("\"при\"")},
+        {u"прив"_s, QByteArray("\"при\" AND \"рив\"")},
         {u"😀a"_s, std::nullopt},
         {u"😀ab"_s, QByteArray("\"😀ab\"")},
-        // A quote inside a phrase is doubled.
-        {u"a\"bc"_s, "\"a\"\"bc\""},
-        {u"<<!<tiravele>>!>"_s, "\"<<!<tiravele>>!>\""},
+        {u"😀ab😀"_s, QByteArray("\"😀ab\" AND \"ab😀\"")},
+        // A quote inside a term is doubled.
+        {u"a\"bc"_s, "\"a\"\"b\" AND \"\"\"bc\""},
+        {u"<<!<ti"_s, "\"<<!\" AND \"<!<\" AND \"!<t\" AND \"<ti\""},
         // LIKE reads its pattern only up to a NUL.
         {u"abc\0def"_s, std::nullopt},
     };
@@ -385,6 +406,66 @@ TEST_F(HistorySearchTest, AnOlderDatabaseGetsTheIndexes)
     hideFromIndex(299);
     EXPECT_EQ(reader.searchIds(u"entry 299"_s), QList<qint64>{});
     EXPECT_EQ(db.searchIds(u"entry 299"_s), QList<qint64>{});
+}
+
+TEST_F(HistorySearchTest, AnIndexWithPositionsIsMadeAnewWithoutThem)
+{
+    {
+        HistoryDatabase db(path());
+        for (const QString& text : varietyTexts()) {
+            ASSERT_TRUE(db.apply(textRow(text, When), NoLimit));
+        }
+    }
+    runSql(path(), u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                   u"INSERT INTO History (Date, Bufer, TypeBufer, Length, LowerText) "
+                   u"SELECT '01.02.2023', 'Filler ' || i, 'CF_TEXT', '9', 'filler ' || i FROM n"_s);
+    runSql(path(), u"CREATE INDEX HistoryIds ON History (id)"_s);
+    runSql(path(), IndexWithPositions);
+    const QString indexStatement = u"SELECT sql FROM sqlite_master WHERE name = 'HistorySearch'"_s;
+    const QStringList oldIndex = queryColumn(path(), indexStatement);
+    const QStringList objects = {u"index HistoryIds"_s, u"table HistorySearch"_s,
+                                 u"trigger HistorySearchDelete"_s, u"trigger HistorySearchInsert"_s,
+                                 u"trigger HistorySearchUpdate"_s};
+
+    // An interrupted conversion leaves the old index as it was, complete and in step.
+    HistoryDatabase db(path());
+    db.setInterruption([] { return true; });
+    EXPECT_FALSE(db.addMissingIndexes());
+    db.setInterruption(nullptr);
+    EXPECT_EQ(queryColumn(path(), indexStatement), oldIndex);
+    EXPECT_EQ(searchObjects(), objects);
+    ASSERT_TRUE(db.apply(textRow(u"Written after the interruption"_s, When), NoLimit));
+    expectIndexInStep();
+
+    const QStringList terms =
+        termsFrom(QStringList(varietyTexts()) << u"Filler 123"_s << u"Written after"_s);
+    HistoryDatabase reader(path(), HistoryDatabase::Access::Read);
+    QList<QList<qint64>> before;
+    for (const QString& typed : terms) {
+        before.push_back(reader.searchIds(typed));
+    }
+
+    ASSERT_TRUE(db.addMissingIndexes());
+    const QStringList newIndex = queryColumn(path(), indexStatement);
+    ASSERT_EQ(newIndex.size(), 1);
+    EXPECT_TRUE(newIndex.front().endsWith(u"detail=none)"_s));
+    EXPECT_EQ(searchObjects(), objects);
+    expectIndexInStep();
+    expectScanResults(db, terms);
+    // A reader that opened before the conversion finds the same rows through the new index.
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        SCOPED_TRACE(terms[i].toStdString());
+        EXPECT_EQ(reader.searchIds(terms[i]), before[i]);
+    }
+
+    // The next opening keeps the index as it is: a row taken out of it stays out.
+    hideFromIndex(1);
+    HistoryDatabase reopened(path());
+    ASSERT_TRUE(reopened.addMissingIndexes());
+    EXPECT_EQ(queryColumn(path(), u"SELECT id FROM History WHERE LowerText LIKE '%hello%'"_s),
+              QStringList{u"1"_s});
+    EXPECT_EQ(reopened.searchIds(u"hello"_s), QList<qint64>{});
+    EXPECT_EQ(reader.searchIds(u"hello"_s), QList<qint64>{});
 }
 
 TEST_F(HistorySearchTest, AnIncompleteIndexIsMadeAnew)

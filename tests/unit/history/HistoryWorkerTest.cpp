@@ -279,7 +279,7 @@ TEST_F(HistoryWorkerTest, AnOlderDatabaseIsIndexedBeforeTheFirstStatement)
     EXPECT_EQ(queryColumn(path(), u"SELECT name FROM sqlite_master WHERE name IN ('HistoryIds', "
                                   u"'HistorySearch', 'HistorySearchInsert') ORDER BY name"_s),
               (QStringList{u"HistoryIds"_s, u"HistorySearch"_s, u"HistorySearchInsert"_s}));
-    EXPECT_EQ(queryColumn(path(), u"SELECT rowid FROM HistorySearch('text') ORDER BY rowid"_s),
+    EXPECT_EQ(queryColumn(path(), u"SELECT rowid FROM HistorySearch('tex') ORDER BY rowid"_s),
               (QStringList{u"1"_s, u"2"_s}));
     EXPECT_EQ(worker.searchIds(u"text"_s), (QList<qint64>{1, 2}));
 }
