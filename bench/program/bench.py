@@ -718,6 +718,10 @@ class Run:
         self.record(f"{offered} captures: seconds", round(time.monotonic() - started, 1))
         self.record(f"{offered} captures: the last one stored",
                     int(self.wait_newest(f"many {offered - 1}", 120)))
+        # Within the history limit each capture is a row of its own: the captures taken, not
+        # only read.
+        self.record(f"{offered} captures: in the history",
+                    wait_for_stable(lambda: self.manager.count_in_history("many ")))
         self.settle()
         self.memory(f"after {offered} captures")
 
