@@ -132,16 +132,17 @@ DataFolderChoice DataFolderLocator::resolve() const
     Found found = find(isUsableChosenFolder);
     if (!found.refusal.isEmpty())
         qWarning().noquote() << found.refusal << u"The data is kept in"_s << found.choice.folder;
-    if (dataFolderModeOf(found.mode))
-        found.choiceFile.setValue(Section, FolderKey, found.choice.folder);
-    found.choiceFile.setIntValue(Section, ModeKey, found.mode);
-    writeChoiceFile(found.choiceFile);
-
+    // The folder is made, and private, before the choice file names it.
     const DataFolderChoice& choice = found.choice;
     createPrivateFolder(choice.folder);
     if (choice.mode == DataFolderMode::UserFolder)
         QFile::setPermissions(choice.folder,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    if (dataFolderModeOf(found.mode))
+        found.choiceFile.setValue(Section, FolderKey, found.choice.folder);
+    found.choiceFile.setIntValue(Section, ModeKey, found.mode);
+    writeChoiceFile(found.choiceFile);
     return choice;
 }
 
